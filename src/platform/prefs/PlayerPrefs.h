@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The process-wide preference store: integers, floats and strings by key, kept in memory and
+// written to "<dataDir>/prefs.dat" on Save. Without Open there is no file and Save does nothing.
+// Main thread only.
+class PlayerPrefs {
+public:
+    // The steps of a save, in order; a failure names its step.
+    enum class SaveStep { None, Open, Write, Fsync, Close, Rename, FsyncDir };
+
+    // Loads the store of `dataDir` (created when missing). A damaged or unreadable file is moved
+    // aside as prefs.dat.corrupt (or .corrupt.1, .corrupt.2, ... when that name is taken) and the
+    // store starts empty, with one warning.
+    static void Open(const std::string& dataDir);
+    // Saves when there are unsaved changes, then forgets the directory and every key.
+    static void Close();
+    // Forgets the directory, every key and any injected failure, without writing.
+    static void ResetForTests();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Writes the file atomically (temp file, fsync, rename, fsync of the directory). True when
+    // written or when there is nothing to write; on failure the previous file is kept, the error
+    // is logged and the changes stay pending for the next save.
+    static bool Save();
+
+    // Path of the store's file, empty without Open.
+    static std::string FilePath();
+
+    // Makes the given step of every following save fail as an I/O error would.
+    static void SetFailStepForTests(SaveStep step);
+
+    static const char* SaveStepName(SaveStep step);
+};
+
+}  // namespace engine

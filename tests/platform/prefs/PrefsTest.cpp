@@ -1,0 +1,453 @@
+#include "platform/prefs/PlayerPrefs.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+using Step = PlayerPrefs::SaveStep;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+int CountLevel(LogLevel level) {
+    int n = 0;
+    for (const LogEntry& e : Log::Entries()) n += e.level == level;
+    return n;
+}
+
+std::string FirstText(LogLevel level) {
+    for (const LogEntry& e : Log::Entries())
+        if (e.level == level) return e.text;
+    return {};
+}
+
+class PrefsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "prefs-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
+        dir = pattern;
+        PlayerPrefs::ResetForTests();
+        Log::Clear();
+    }
+
+    void TearDown() override {
+        PlayerPrefs::ResetForTests();
+        fs::remove_all(dir);
+    }
+
+    std::string File() const { return dir + "/prefs.dat"; }
+
+    // Drops memory without writing and loads what is on disk.
+    void Reopen() {
+        PlayerPrefs::ResetForTests();
+        PlayerPrefs::Open(dir);
+    }
+
+    std::string dir;
+};
+
+struct PrefEntry {
+    std::string key;
+    char kind;
+    int intValue = 0;
+    uint32_t floatBits = 0;
+    std::string stringValue;
+};
+
+PrefEntry I(std::string key, int v) { return {std::move(key), 'i', v, 0, {}}; }
+PrefEntry F(std::string key, uint32_t bits) { return {std::move(key), 'f', 0, bits, {}}; }
+PrefEntry S(std::string key, std::string v) { return {std::move(key), 's', 0, 0, std::move(v)}; }
+
+void Store(const PrefEntry& e) {
+    if (e.kind == 'i') PlayerPrefs::SetInt(e.key, e.intValue);
+    if (e.kind == 'f') PlayerPrefs::SetFloat(e.key, std::bit_cast<float>(e.floatBits));
+    if (e.kind == 's') PlayerPrefs::SetString(e.key, e.stringValue);
+}
+
+std::string AllBytes(size_t size) {
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i * 7 % 256);
+    return s;
+}
+
+std::vector<PrefEntry> AwkwardEntries() {
+    return {
+        I("SavedLevel", 5), I("int min", INT_MIN), I("int max", INT_MAX), I("zero", 0), I("minus one", -1),
+        F("MusicVolume", 0x3f800000), F("plus zero", 0x00000000), F("minus zero", 0x80000000),
+        F("smallest denormal", 0x00000001), F("negative denormal", 0x807fffff), F("largest", 0x7f7fffff),
+        F("plus inf", 0x7f800000), F("minus inf", 0xff800000), F("nan payload", 0x7fc12345),
+        F("negative nan", 0xffc00001),
+        S("empty", ""), S("newline", "\n"), S("nuls", "\0\0x\0"s), S("not utf8", "\xc3\x28\xff\xfe"),
+        S("looks like the file", "duskroad-prefs 1\ni 1:a 2\nend 1 0000000000000000\n"),
+        S("every byte", AllBytes(70000)),
+        I("", 42), S("key with\nnewline", "v"), F("key\0with nul"s, 0x40490fdb), S("\xff\xfe\x80", "k"),
+        I("i 3:abc 1", 7), S("end 0 0000000000000000", "e"),
+    };
+}
+
+void ExpectStored(const PrefEntry& e) {
+    SCOPED_TRACE(testing::Message() << "key \"" << e.key << "\"");
+    ASSERT_TRUE(PlayerPrefs::HasKey(e.key));
+    if (e.kind == 'i') {
+        EXPECT_EQ(e.intValue, PlayerPrefs::GetInt(e.key, -77));
+    } else if (e.kind == 'f') {
+        EXPECT_EQ(e.floatBits, std::bit_cast<uint32_t>(PlayerPrefs::GetFloat(e.key, -77.0f)));
+    } else {
+        EXPECT_EQ(e.stringValue, PlayerPrefs::GetString(e.key, "default"));
+    }
+}
+
+TEST_F(PrefsTest, EveryValueRoundTripsExactly) {
+    PlayerPrefs::Open(dir);
+    const std::vector<PrefEntry> entries = AwkwardEntries();
+    for (const PrefEntry& e : entries) Store(e);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    Reopen();
+    for (const PrefEntry& e : entries) ExpectStored(e);
+    EXPECT_TRUE(Log::Entries().empty());
+
+    // Saving what was loaded reproduces the file byte for byte.
+    const std::string first = ReadFile(File());
+    PlayerPrefs::SetInt("SavedLevel", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(first, ReadFile(File()));
+}
+
+TEST_F(PrefsTest, FileBytesDoNotDependOnInsertionOrder) {
+    const std::vector<PrefEntry> entries = AwkwardEntries();
+    PlayerPrefs::Open(dir + "/forward");
+    for (const PrefEntry& e : entries) Store(e);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir + "/backward");
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) Store(*it);
+    PlayerPrefs::Close();
+
+    const std::string forward = ReadFile(dir + "/forward/prefs.dat");
+    ASSERT_FALSE(forward.empty());
+    EXPECT_EQ(forward, ReadFile(dir + "/backward/prefs.dat"));
+}
+
+TEST_F(PrefsTest, FileIsReadableText) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetString("name", "a b");
+    PlayerPrefs::SetInt("SavedLevel", -3);
+    PlayerPrefs::SetFloat("MusicVolume", 0.5f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    const std::string text = ReadFile(File());
+    const std::string body = "duskroad-prefs 1\n"
+                             "f 11:MusicVolume 3f000000\n"
+                             "i 10:SavedLevel -3\n"
+                             "s 4:name 3:a b\n"
+                             "end 3 ";
+    EXPECT_EQ(body, text.substr(0, body.size()));
+    EXPECT_EQ(body.size() + 17, text.size());
+}
+
+TEST_F(PrefsTest, GetOfAnotherKindGivesTheDefault) {
+    PlayerPrefs::SetInt("int", 7);
+    PlayerPrefs::SetFloat("float", 0.25f);
+    PlayerPrefs::SetString("string", "text");
+
+    EXPECT_EQ(7, PlayerPrefs::GetInt("int", 3));
+    EXPECT_EQ(2.5f, PlayerPrefs::GetFloat("int", 2.5f));
+    EXPECT_EQ("d", PlayerPrefs::GetString("int", "d"));
+    EXPECT_EQ(3, PlayerPrefs::GetInt("float", 3));
+    EXPECT_EQ("d", PlayerPrefs::GetString("float", "d"));
+    EXPECT_EQ(3, PlayerPrefs::GetInt("string", 3));
+    EXPECT_EQ(2.5f, PlayerPrefs::GetFloat("string", 2.5f));
+    EXPECT_EQ(1.0f, PlayerPrefs::GetFloat("MusicVolume", 1.0f));
+    EXPECT_EQ(0, PlayerPrefs::GetInt("ConsentAd"));
+
+    // A key holds one kind: setting another kind replaces it.
+    PlayerPrefs::SetFloat("int", 1.5f);
+    EXPECT_EQ(3, PlayerPrefs::GetInt("int", 3));
+    EXPECT_EQ(1.5f, PlayerPrefs::GetFloat("int"));
+}
+
+TEST_F(PrefsTest, WithoutADataDirectoryEverythingStaysInMemory) {
+    PlayerPrefs::SetInt("SavedLevel", 2);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(2, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_EQ("", PlayerPrefs::FilePath());
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PrefsTest, MissingFileAndDirectoryStartEmptyWithoutComplaint) {
+    const std::string nested = dir + "/a/b";
+    PlayerPrefs::Open(nested);
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
+    EXPECT_TRUE(Log::Entries().empty());
+
+    PlayerPrefs::SetInt("SavedLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::exists(nested + "/prefs.dat"));
+}
+
+TEST_F(PrefsTest, CloseSavesPendingChangesAndResetDoesNot) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetInt("ConsentAd", 1);
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("ConsentAd"));
+
+    PlayerPrefs::Open(dir);
+    EXPECT_EQ(1, PlayerPrefs::GetInt("ConsentAd"));
+    PlayerPrefs::SetInt("Reward", 3);
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("Reward"));
+    EXPECT_EQ(1, PlayerPrefs::GetInt("ConsentAd"));
+}
+
+TEST_F(PrefsTest, DeleteAllRemovesEveryKeyAndTheNextSavePersistsIt) {
+    PlayerPrefs::Open(dir);
+    const std::vector<PrefEntry> entries = AwkwardEntries();
+    for (const PrefEntry& e : entries) Store(e);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+
+    PlayerPrefs::DeleteAll();
+    for (const PrefEntry& e : entries) EXPECT_FALSE(PlayerPrefs::HasKey(e.key)) << e.key;
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    for (const PrefEntry& e : entries) EXPECT_FALSE(PlayerPrefs::HasKey(e.key)) << e.key;
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PrefsTest, DeleteKeyPersists) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetFloat("MusicVolume", 0.3f);
+    PlayerPrefs::SetFloat("SoundVolume", 0.4f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteKey("MusicVolume");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("MusicVolume"));
+    EXPECT_EQ(0.4f, PlayerPrefs::GetFloat("SoundVolume"));
+}
+
+class PrefsSaveFailureTest : public PrefsTest, public testing::WithParamInterface<Step> {};
+
+TEST_P(PrefsSaveFailureTest, FailedStepKeepsThePreviousFile) {
+    const Step step = GetParam();
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetInt("SavedLevel", 1);
+    PlayerPrefs::SetString("name", "old");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = ReadFile(File());
+
+    PlayerPrefs::SetInt("SavedLevel", 2);
+    PlayerPrefs::DeleteKey("name");
+    PlayerPrefs::SetFailStepForTests(step);
+    EXPECT_FALSE(PlayerPrefs::Save());
+
+    ASSERT_EQ(1, CountLevel(LogLevel::Error));
+    const std::string error = FirstText(LogLevel::Error);
+    EXPECT_NE(std::string::npos, error.find(File())) << error;
+    EXPECT_NE(std::string::npos, error.find(std::string(PlayerPrefs::SaveStepName(step)) + " failed")) << error;
+    EXPECT_NE(std::string::npos, error.find("Input/output error")) << error;
+    EXPECT_EQ(1u, Log::Entries().size());
+    EXPECT_EQ(before, ReadFile(File()));
+    EXPECT_FALSE(fs::exists(File() + ".tmp"));
+
+    Log::Clear();
+    Reopen();
+    EXPECT_EQ(1, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_EQ("old", PlayerPrefs::GetString("name"));
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PrefsSaveFailureTest,
+                         testing::Values(Step::Open, Step::Write, Step::Fsync, Step::Close, Step::Rename),
+                         [](const testing::TestParamInfo<Step>& info) {
+                             std::string name = PlayerPrefs::SaveStepName(info.param);
+                             return name;
+                         });
+
+TEST_F(PrefsTest, FailedSaveLeavesTheChangesPendingForTheNextSave) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetFailStepForTests(Step::Write);
+    PlayerPrefs::SetInt("SavedLevel", 4);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    PlayerPrefs::SetFailStepForTests(Step::None);
+    PlayerPrefs::Close();
+
+    PlayerPrefs::Open(dir);
+    EXPECT_EQ(4, PlayerPrefs::GetInt("SavedLevel"));
+}
+
+TEST_F(PrefsTest, FailedDirectorySyncIsReportedAfterTheFileIsInPlace) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetInt("SavedLevel", 1);
+    PlayerPrefs::SetFailStepForTests(Step::FsyncDir);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(1, CountLevel(LogLevel::Error));
+    EXPECT_NE(std::string::npos, FirstText(LogLevel::Error).find("fsync directory failed"));
+    EXPECT_FALSE(fs::exists(File() + ".tmp"));
+
+    Log::Clear();
+    Reopen();
+    EXPECT_EQ(1, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(PrefsTest, RealFilesystemErrorIsReported) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetInt("SavedLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = ReadFile(File());
+    // A directory where the temp file goes cannot be opened for writing.
+    fs::create_directory(File() + ".tmp");
+
+    PlayerPrefs::SetInt("SavedLevel", 2);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_EQ(1, CountLevel(LogLevel::Error));
+    EXPECT_NE(std::string::npos, FirstText(LogLevel::Error).find("open failed (Is a directory)"));
+    EXPECT_EQ(before, ReadFile(File()));
+    EXPECT_TRUE(fs::is_directory(File() + ".tmp"));
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&)> apply;
+    const char* reason;  // expected in the warning
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+std::vector<Damage> Damages() {
+    return {
+        {"BadHeader", [](const std::string& g) { return Replace(g, "prefs 1", "prefs 2"); },
+         "bad header at line 1, byte 0"},
+        {"EmptyFile", [](const std::string&) { return std::string(); }, "bad header"},
+        {"TruncatedMidEntry", [](const std::string& g) { return g.substr(0, g.find("3f000000") + 3); },
+         "truncated at line 2"},
+        {"TruncatedInsideAKey", [](const std::string& g) { return g.substr(0, g.find("Volume")); },
+         "length past the end of the file at line 2"},
+        {"TruncatedAtLineEnd", [](const std::string& g) { return g.substr(0, g.rfind("end ")); },
+         "truncated at line 5"},
+        {"TruncatedEndLine", [](const std::string& g) { return g.substr(0, g.size() - 1); }, "truncated"},
+        {"BadNumber", [](const std::string& g) { return Replace(g, "SavedLevel 3", "SavedLevel 3x"); },
+         "bad number at line 3"},
+        {"LeadingZero", [](const std::string& g) { return Replace(g, "SavedLevel 3", "SavedLevel 03"); },
+         "bad number"},
+        {"IntOutOfRange", [](const std::string& g) { return Replace(g, "SavedLevel 3", "SavedLevel 99999999999"); },
+         "number out of range"},
+        {"BadFloatHex", [](const std::string& g) { return Replace(g, "3f000000", "3f00zz00"); }, "bad number"},
+        {"GarbageBytes", [](const std::string& g) { return Replace(g, "\nf ", "\n\x01\xff\0garbage\nf "s); },
+         "unknown entry kind at line 2, byte 17"},
+        {"FlippedByteInString", [](const std::string& g) { return Replace(g, "duskroad\n", "duskrOad\n"); },
+         "checksum mismatch"},
+        {"LengthPastTheEnd", [](const std::string& g) { return Replace(g, "8:duskroad", "9999:duskroad"); },
+         "length past the end of the file"},
+        {"TrailingBytes", [](const std::string& g) { return g + "x"; }, "bytes after the end line"},
+        {"RepeatedKey",
+         [](const std::string& g) { return Replace(g, "i 10:SavedLevel 3\n", "i 10:SavedLevel 3\ni 10:SavedLevel 3\n"); },
+         "key out of order or repeated at line 4"},
+        {"WrongCount", [](const std::string& g) { return Replace(g, "end 3 ", "end 2 "); }, "wrong entry count"},
+    };
+}
+
+class PrefsDamageTest : public PrefsTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamageTest, DamagedFileLoadsEmptyWithOneWarningAndIsKept) {
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::SetInt("SavedLevel", 3);
+    PlayerPrefs::SetFloat("MusicVolume", 0.5f);
+    PlayerPrefs::SetString("name", "duskroad");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string good = ReadFile(File());
+    const std::string damaged = GetParam().apply(good);
+    ASSERT_NE(good, damaged);
+    WriteFile(File(), damaged);
+
+    Log::Clear();
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("MusicVolume"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    ASSERT_EQ(1u, Log::Entries().size());
+    ASSERT_EQ(1, CountLevel(LogLevel::Warning));
+    const std::string warning = FirstText(LogLevel::Warning);
+    EXPECT_NE(std::string::npos, warning.find("\"" + File() + "\" is damaged")) << warning;
+    EXPECT_NE(std::string::npos, warning.find(GetParam().reason)) << warning;
+    EXPECT_NE(std::string::npos, warning.find("kept as \"" + File() + ".corrupt\"")) << warning;
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(damaged, ReadFile(File() + ".corrupt"));
+
+    // The store carries on with a fresh file.
+    PlayerPrefs::SetInt("SavedLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Log::Clear();
+    Reopen();
+    EXPECT_EQ(1, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest, testing::ValuesIn(Damages()),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, EarlierDamagedCopiesAreNotOverwritten) {
+    fs::create_directories(dir);
+    WriteFile(File(), "first damage");
+    PlayerPrefs::Open(dir);
+    PlayerPrefs::Close();
+    WriteFile(File(), "second damage");
+    PlayerPrefs::Open(dir);
+
+    EXPECT_EQ("first damage", ReadFile(File() + ".corrupt"));
+    EXPECT_EQ("second damage", ReadFile(File() + ".corrupt.1"));
+    EXPECT_EQ(2, CountLevel(LogLevel::Warning));
+    EXPECT_NE(std::string::npos, Log::Entries().back().text.find("kept as \"" + File() + ".corrupt.1\""));
+}
+
+TEST_F(PrefsTest, UnreadableFileLoadsEmptyWithOneWarningAndIsKept) {
+    fs::create_directories(File());
+    WriteFile(File() + "/inside", "x");
+    PlayerPrefs::Open(dir);
+
+    ASSERT_EQ(1u, Log::Entries().size());
+    const std::string warning = FirstText(LogLevel::Warning);
+    EXPECT_NE(std::string::npos, warning.find("\"" + File() + "\" is unreadable (Is a directory)")) << warning;
+    EXPECT_NE(std::string::npos, warning.find(".corrupt\"")) << warning;
+    EXPECT_EQ("x", ReadFile(File() + ".corrupt/inside"));
+
+    PlayerPrefs::SetInt("SavedLevel", 2);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    Reopen();
+    EXPECT_EQ(2, PlayerPrefs::GetInt("SavedLevel"));
+}
+
+}  // namespace
+}  // namespace engine
