@@ -1,0 +1,129 @@
+#include "platform/core/Behaviour.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Behaviour) {
+    t.Field("enabled", &Behaviour::enabled_);
+}
+
+Behaviour::~Behaviour() {
+    // Frames of routines still held (a world torn down mid-routine) go with their component.
+    for (auto& r : routines_) {
+        if (r->handle) r->handle.destroy();
+        r->handle = nullptr;
+        r->finished = true;
+    }
+}
+
+// Components that keep the base Update are taken off the per-frame work after one call.
+void Behaviour::Update() { noUpdate_ = true; }
+void Behaviour::LateUpdate() { noLateUpdate_ = true; }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (IsDestroyed()) {
+        Log::Warning("Enabling a destroyed " + GetType().Name() + " ignored");
+        return;
+    }
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    GameObject* go = gameObject();
+    if (!go || !go->IsLive() || !go->activeInHierarchy() || !awoken_ || !Engine::HasCurrent()) return;
+    if (enabled) Engine::Current().EnableComponent(*this);
+    else Engine::Current().DisableComponent(*this);
+}
+
+void Behaviour::Invoke(std::string_view method, float seconds) {
+    if (IsDestroyed() || !Engine::HasCurrent()) {
+        Log::Warning("Invoke of '" + std::string(method) + "' on a destroyed component ignored");
+        return;
+    }
+    auto task = std::make_shared<InvokeTask>();
+    task->owner = this;
+    task->method = std::string(method);
+    invokes_.push_back(task);
+    Engine& e = Engine::Current();
+    e.scheduler().ScheduleInvoke(std::move(task), e.time() + (seconds > 0 ? seconds : 0));
+}
+
+void Behaviour::CancelInvoke() {
+    for (auto& t : invokes_) t->cancelled = true;
+    invokes_.clear();
+}
+
+void Behaviour::CancelInvoke(std::string_view method) {
+    std::erase_if(invokes_, [&](const std::shared_ptr<InvokeTask>& t) {
+        if (t->method != method) return false;
+        t->cancelled = true;
+        return true;
+    });
+}
+
+bool Behaviour::IsInvoking() const { return !invokes_.empty(); }
+
+bool Behaviour::IsInvoking(std::string_view method) const {
+    for (const auto& t : invokes_)
+        if (t->method == method) return true;
+    return false;
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) { return Launch(std::move(routine), ""); }
+
+RoutineHandle Behaviour::StartRoutine(std::string_view method) {
+    const MethodInfo* m = GetType().FindMethod(method);
+    if (!m || !m->routine) {
+        Log::Error("No routine '" + std::string(method) + "' on " + GetType().Name() + " '" + GetName() + "'");
+        return {};
+    }
+    if (IsDestroyed() || !gameObject()->activeInHierarchy()) {
+        Log::Error("Routine '" + std::string(method) + "' cannot start: '" + GetName() + "' is inactive");
+        return {};
+    }
+    return Launch(m->routine(this), std::string(method));
+}
+
+RoutineHandle Behaviour::Launch(Routine routine, std::string name) {
+    if (!routine.Valid()) return {};
+    if (IsDestroyed() || !gameObject() || !gameObject()->activeInHierarchy() || !Engine::HasCurrent()) {
+        Log::Error("Routine " + (name.empty() ? std::string() : "'" + name + "' ") + "cannot start: '" + GetName() +
+                   "' is inactive");
+        return {};
+    }
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.Release();
+    state->handle.promise().state = state.get();
+    state->owner = this;
+    state->name = std::move(name);
+    routines_.push_back(state);
+    RoutineHandle handle(state);
+    Engine::Current().scheduler().Resume(state);
+    return handle;
+}
+
+void Behaviour::Finish(RoutineState& state) {
+    if (state.finished) return;
+    state.finished = true;
+    if (state.handle) state.handle.destroy();
+    state.handle = nullptr;
+    std::erase_if(routines_, [&](const std::shared_ptr<RoutineState>& r) { return r.get() == &state; });
+}
+
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    auto state = handle.State().lock();
+    if (!state || state->finished || state->owner != this) return;
+    if (state->running) state->stopRequested = true;
+    else Finish(*state);
+}
+
+void Behaviour::StopAllRoutines() {
+    auto all = routines_;
+    for (auto& r : all) {
+        if (r->running) r->stopRequested = true;
+        else Finish(*r);
+    }
+}
+
+}  // namespace engine

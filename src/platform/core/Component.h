@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Something attached to a game object. Behaviours add the lifecycle callbacks.
+class Component : public Object {
+    ENGINE_OBJECT(Component, Object)
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& GetName() const override;
+    void SetName(std::string name) override;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool pendingDestroy_ = false;
+};
+
+}  // namespace engine

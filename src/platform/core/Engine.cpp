@@ -1,0 +1,496 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+
+void LogClock(int64_t& frame, double& gameTime) {
+    if (!current) return;
+    frame = current->frameCount();
+    gameTime = current->time();
+}
+
+std::vector<SystemRegistry::Entry>& Systems() {
+    static std::vector<SystemRegistry::Entry> all;
+    return all;
+}
+}  // namespace
+
+void SystemRegistry::Add(Stage stage, int order, Factory factory) { Systems().push_back({stage, order, factory}); }
+const std::vector<SystemRegistry::Entry>& SystemRegistry::All() { return Systems(); }
+
+Engine::Engine(EngineOptions options) : options_(options), active_(std::make_unique<Scene>("", -1)) {
+    current = this;
+    Log::SetClock(&LogClock);
+    Random::Seed(options_.seed);
+    MainThreadQueue::Clear();
+    auto entries = SystemRegistry::All();
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
+    });
+    for (const auto& e : entries) systems_.emplace_back(e.stage, e.factory());
+}
+
+Engine::~Engine() {
+    // Tear the world down without callbacks: stop every routine and delayed call, mark
+    // everything destroyed, then break the references objects hold to each other.
+    for (Scene* s : {active_.get(), &persistent_}) {
+        auto roots = s->roots_;
+        for (auto& r : roots) DestroyTree(*r, false);
+    }
+    for (auto& b : behaviours_) {
+        b->StopAllRoutines();
+        b->CancelInvoke();
+    }
+    scheduler_.Clear();
+    for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
+    systems_.clear();
+    behaviours_.clear();
+    pendingStart_.clear();
+    pendingDestroy_.clear();
+    MainThreadQueue::Clear();
+    ReleaseAllObjects();
+    active_->roots_.clear();
+    persistent_.roots_.clear();
+    current = nullptr;
+    Log::SetClock(nullptr);
+}
+
+Engine& Engine::Current() { return *current; }
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::ReportException(std::string_view what, const Object* who, const char* message) {
+    std::string text = "Error in " + std::string(what);
+    if (who) text += " of " + who->GetType().Name() + " '" + who->GetName() + "'";
+    text += ": ";
+    text += message;
+    Log::Error(text);
+}
+
+void Engine::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+// ---- frame -------------------------------------------------------------------------------
+
+void Engine::Step() {
+    ++frame_;
+    const double prevGame = gameTime_, prevReal = realTime_;
+    unscaledDelta_ = options_.step;
+    realTime_ += unscaledDelta_;
+    delta_ = std::min(unscaledDelta_, 1.0 / 3.0) * timeScale_;
+    gameTime_ += delta_;
+
+    if (pendingLoad_) CarryOutLoad();
+    RunStarts();
+    RunFocus();
+    MainThreadQueue::Drain();
+    if (delta_ > 0) RunSystems(Stage::Physics);
+    RunSystems(Stage::Input);
+    RunUpdates();
+    scheduler_.RunDue(frame_, gameTime_, prevGame, realTime_, prevReal);
+    RunSystems(Stage::AnimatorIK);
+    RunLateUpdates();
+    RunSystems(Stage::Render);
+    RunDestroys();
+}
+
+void Engine::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::StepSeconds(double seconds) {
+    const double end = realTime_ + seconds - 1e-9;
+    while (realTime_ < end) Step();
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    startsNow_.swap(pendingStart_);
+    for (auto& b : startsNow_) {
+        b->startPending_ = false;
+        if (b->IsDestroyed() || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy()) continue;
+        if (!b->onEnabled_ || b->started_) continue;  // disabled meanwhile: starts on its next enabling
+        b->started_ = true;
+        Safely("Start", b.get(), [&] { b->Start(); });
+    }
+    startsNow_.clear();
+}
+
+void Engine::RunFocus() {
+    if (pendingFocus_.empty()) return;
+    auto changes = std::move(pendingFocus_);
+    pendingFocus_.clear();
+    for (bool focus : changes) {
+        hasFocus_ = focus;
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i].get();
+            if (b->onEnabled_ && !b->IsDestroyed())
+                Safely("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focus); });
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i].get();
+        if (b->onEnabled_ && b->started_ && !b->noUpdate_) Safely("Update", b, [b] { b->Update(); });
+    }
+}
+
+void Engine::RunLateUpdates() {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i].get();
+        if (b->onEnabled_ && b->started_ && !b->noLateUpdate_) Safely("LateUpdate", b, [b] { b->LateUpdate(); });
+    }
+}
+
+void Engine::RunSystems(Stage stage) {
+    for (auto& [s, sys] : systems_)
+        if (s == stage) Safely("system", nullptr, [&] { sys->Run(stage); });
+}
+
+System* Engine::FindSystem(const std::function<bool(System&)>& pred) const {
+    for (const auto& [s, sys] : systems_)
+        if (pred(*sys)) return sys.get();
+    return nullptr;
+}
+
+void Engine::RunDestroys() {
+    // Destructions requested by OnDestroy handlers are carried out in the same frame.
+    for (int round = 0; round < 8 && !pendingDestroy_.empty(); ++round) {
+        destroyingNow_.swap(pendingDestroy_);
+        for (auto& o : destroyingNow_) DestroyNow(*o);
+        destroyingNow_.clear();
+    }
+    if (behavioursDirty_) {
+        std::erase_if(behaviours_, [](const std::shared_ptr<Behaviour>& b) { return b->IsDestroyed(); });
+        behavioursDirty_ = false;
+    }
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+void Engine::WakeComponent(Behaviour& b) {
+    if (b.awoken_ || b.IsDestroyed()) return;
+    b.awoken_ = true;
+    behaviours_.push_back(std::static_pointer_cast<Behaviour>(b.shared_from_this()));
+    Safely("Awake", &b, [&] { b.Awake(); });
+}
+
+void Engine::EnableComponent(Behaviour& b) {
+    if (b.onEnabled_ || b.IsDestroyed()) return;
+    b.onEnabled_ = true;
+    if (!b.started_ && !b.startPending_) {
+        b.startPending_ = true;
+        pendingStart_.push_back(std::static_pointer_cast<Behaviour>(b.shared_from_this()));
+    }
+    Safely("OnEnable", &b, [&] { b.OnEnable(); });
+}
+
+void Engine::DisableComponent(Behaviour& b) {
+    if (!b.onEnabled_) return;
+    b.onEnabled_ = false;
+    Safely("OnDisable", &b, [&] { b.OnDisable(); });
+}
+
+void Engine::ActivateTree(GameObject& go) {
+    if (go.IsDestroyed()) return;
+    go.activeInHierarchy_ = true;
+    auto comps = go.components_;
+    for (auto& c : comps) {
+        if (!go.activeInHierarchy_) return;  // a callback switched the object off again
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || b->IsDestroyed()) continue;
+        WakeComponent(*b);
+        if (b->enabled_ && go.activeInHierarchy_) EnableComponent(*b);
+    }
+    auto children = go.transform_->children_;
+    for (auto& ch : children) {
+        if (!go.activeInHierarchy_) return;
+        if (ch->activeSelf_ && !ch->activeInHierarchy_ && ch->transform_->parent_ == go.transform_) ActivateTree(*ch);
+    }
+}
+
+void Engine::DeactivateTree(GameObject& go) {
+    go.activeInHierarchy_ = false;
+    auto comps = go.components_;
+    for (auto& c : comps) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) continue;
+        DisableComponent(*b);
+        b->StopAllRoutines();
+    }
+    auto children = go.transform_->children_;
+    for (auto& ch : children)
+        if (ch->activeInHierarchy_) DeactivateTree(*ch);
+}
+
+void Engine::OnParentChanged(GameObject& go, bool wasActive) {
+    Transform* p = go.transform_->parent_;
+    bool now = go.IsLive() && go.activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    if (now == wasActive) return;
+    if (now) ActivateTree(go);
+    else DeactivateTree(go);
+}
+
+// ---- objects -----------------------------------------------------------------------------
+
+void Engine::SetSceneRecursive(GameObject& go, Scene* scene) {
+    go.scene_ = scene;
+    for (auto& ch : go.transform_->children_) SetSceneRecursive(*ch, scene);
+}
+
+void Engine::Unlink(GameObject& go) {
+    auto self = std::static_pointer_cast<GameObject>(go.shared_from_this());
+    if (Transform* p = go.transform_->parent_) {
+        std::erase(p->children_, self);
+        go.transform_->parent_ = nullptr;
+    } else if (go.scene_) {
+        std::erase(go.scene_->roots_, self);
+    }
+}
+
+GameObject* Engine::AddToScene(const Ref<GameObject>& root) {
+    if (!root.exists()) {
+        Log::Warning("AddToScene of a destroyed object ignored");
+        return nullptr;
+    }
+    GameObject& go = *root;
+    if (go.IsLive()) return &go;
+    if (go.transform_->parent_) {
+        Log::Error("AddToScene takes a top-level object; '" + go.GetName() + "' has a parent");
+        return nullptr;
+    }
+    active_->roots_.push_back(root.shared());
+    SetSceneRecursive(go, active_.get());
+    if (go.activeSelf_) ActivateTree(go);
+    return &go;
+}
+
+GameObject* Engine::CreateGameObject(std::string name) { return AddToScene(GameObject::Create(std::move(name))); }
+
+void Engine::Destroy(Object* object) {
+    if (!object || object->IsDestroyed()) {
+        Log::Warning("Destroy of an object that is already destroyed ignored");
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->pendingDestroy_) return;
+        auto mark = [](const auto& self, GameObject& g) -> void {
+            g.pendingDestroy_ = true;
+            for (auto& ch : g.transform_->children_) self(self, *ch);
+        };
+        mark(mark, *go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Warning("A transform cannot be destroyed on its own; destroy its object");
+            return;
+        }
+        if (c->pendingDestroy_) return;
+        c->pendingDestroy_ = true;
+    }
+    pendingDestroy_.push_back(object->shared_from_this());
+}
+
+void Engine::DestroyNow(Object& object) {
+    if (object.IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        DestroyTree(*go, true);
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(&object)) {
+        GameObject* owner = c->gameObject_;
+        auto keep = c->shared_from_this();
+        DestroyComponentNow(*c, true);
+        if (owner) std::erase_if(owner->components_, [&](const std::shared_ptr<Component>& x) { return x.get() == c; });
+        return;
+    }
+    object.MarkDestroyed();
+}
+
+void Engine::DestroyComponentNow(Component& c, bool callbacks) {
+    if (c.IsDestroyed()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (callbacks) DisableComponent(*b);
+        b->StopAllRoutines();
+        b->CancelInvoke();
+        if (callbacks && b->awoken_) Safely("OnDestroy", b, [&] { b->OnDestroy(); });
+        behavioursDirty_ = true;
+    }
+    c.MarkDestroyed();
+}
+
+void Engine::DestroyTree(GameObject& go, bool callbacks) {
+    if (go.IsDestroyed()) return;
+    auto keep = go.shared_from_this();
+    if (callbacks && go.activeInHierarchy_) DeactivateTree(go);
+    auto comps = go.components_;
+    for (auto& c : comps) DestroyComponentNow(*c, callbacks);
+    auto children = go.transform_->children_;
+    for (auto& ch : children) DestroyTree(*ch, callbacks);
+    if (!go.transform_->parent_ || !go.transform_->parent_->gameObject()->IsDestroyed()) Unlink(go);
+    go.activeInHierarchy_ = false;
+    go.scene_ = nullptr;
+    go.MarkDestroyed();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object || object->IsDestroyed()) {
+        Log::Warning("DontDestroyOnLoad of a destroyed object ignored");
+        return;
+    }
+    GameObject* root = object->transform_->root()->gameObject();
+    if (root->scene_ == &persistent_) return;
+    if (!root->IsLive()) {
+        Log::Warning("DontDestroyOnLoad of '" + root->GetName() + "', which is in no scene, ignored");
+        return;
+    }
+    auto self = std::static_pointer_cast<GameObject>(root->shared_from_this());
+    std::erase(root->scene_->roots_, self);
+    persistent_.roots_.push_back(self);
+    SetSceneRecursive(*root, &persistent_);
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    if (original.IsDestroyed()) {
+        Log::Warning("Instantiate of a destroyed object ignored");
+        return nullptr;
+    }
+    std::unordered_map<const Object*, std::shared_ptr<Object>> map;
+    auto cloneTree = [&](const auto& self, const GameObject& src) -> std::shared_ptr<GameObject> {
+        auto dst = GameObject::Create(src.GetName()).shared();
+        dst->tag_ = src.tag_;
+        dst->activeSelf_ = src.activeSelf_;
+        dst->transform_->localPosition_ = src.transform_->localPosition_;
+        dst->transform_->localRotation_ = src.transform_->localRotation_;
+        map[&src] = dst;
+        map[src.transform_] = dst->transform_->shared_from_this();
+        for (const auto& c : src.components_) {
+            if (c.get() == src.transform_ || c->IsDestroyed()) continue;
+            const TypeInfo& type = c->GetType();
+            auto copy = std::static_pointer_cast<Component>(type.Create());
+            if (!copy) continue;
+            for (const FieldInfo* f : type.Fields())
+                f->type->copy(f->address(type.Self(copy.get())), f->address(type.Self(c.get())));
+            dst->AttachComponent(copy);
+            map[c.get()] = copy;
+        }
+        for (const auto& ch : src.transform_->children_) {
+            if (ch->IsDestroyed()) continue;
+            auto child = self(self, *ch);
+            child->transform_->parent_ = dst->transform_;
+            dst->transform_->children_.push_back(child);
+        }
+        return dst;
+    };
+    auto root = cloneTree(cloneTree, original);
+    // References into the original tree now point into the copy.
+    for (auto& [src, dst] : map) {
+        if (auto* c = dynamic_cast<Component*>(dst.get())) {
+            VisitObjectRefs(*c, [&](Ref<Object>& r) {
+                auto it = map.find(r.get());
+                if (it != map.end()) r = Ref<Object>(it->second);
+            });
+        }
+    }
+    if (parent) {
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root);
+        SetSceneRecursive(*root, parent->gameObject()->scene_);
+        if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) ActivateTree(*root);
+    } else {
+        root->transform_->SetPosition(original.transform_->position());
+        root->transform_->SetRotation(original.transform_->rotation());
+        AddToScene(Ref<GameObject>(root));
+    }
+    return root.get();
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
+        GameObject* root = s->FindRoot(first);
+        if (!root) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    auto visit = [&](const auto& self, GameObject& go) -> void {
+        if (go.IsDestroyed() || (!includeInactive && !go.activeInHierarchy())) return;
+        fn(go);
+        auto children = go.transform()->Children();
+        for (auto& ch : children) self(self, *ch);
+    };
+    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
+        auto roots = s->Roots();
+        for (auto& r : roots) visit(visit, *r);
+    }
+}
+
+// ---- scenes ------------------------------------------------------------------------------
+
+void Engine::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+
+bool Engine::LoadScene(std::string_view name) {
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    if (it == buildList_.end()) {
+        Log::Error("Scene '" + std::string(name) + "' is not on the build list; load refused");
+        return false;
+    }
+    pendingLoad_ = {std::string(name), static_cast<int>(it - buildList_.begin())};
+    return true;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::Error("No scene at build position " + std::to_string(buildIndex) + "; load refused");
+        return false;
+    }
+    pendingLoad_ = {buildList_[static_cast<size_t>(buildIndex)], buildIndex};
+    return true;
+}
+
+void Engine::CarryOutLoad() {
+    auto [name, index] = *pendingLoad_;
+    pendingLoad_.reset();
+    std::vector<Ref<GameObject>> roots;
+    bool ok = false;
+    Safely("scene load", nullptr, [&] { ok = sceneFactory_ && sceneFactory_(name, roots); });
+    if (!ok) {
+        Log::Error("Scene '" + name + "' could not be loaded; the current scene stays");
+        return;
+    }
+    // The old scene goes: every object is disabled first, then destroyed.
+    auto oldRoots = active_->roots_;
+    for (auto& r : oldRoots)
+        if (r->activeInHierarchy_) DeactivateTree(*r);
+    for (auto& r : oldRoots) DestroyTree(*r, true);
+    for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
+    active_ = std::make_unique<Scene>(name, index);
+    ++sceneLoads_;
+    Trace::Emit("scene", name);
+    for (auto& r : roots) {
+        active_->roots_.push_back(r.shared());
+        SetSceneRecursive(*r, active_.get());
+    }
+    for (auto& r : roots)
+        if (r->activeSelf_ && !r->IsDestroyed()) ActivateTree(*r);
+}
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Scheduler.h"
+
+namespace engine {
+
+class Behaviour;
+
+// Where systems run within a frame.
+enum class Stage { Physics, Input, AnimatorIK, Render };
+
+// A part of the platform that works on every frame (physics, input, rendering).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void Run(Stage stage) = 0;
+    // The world is being torn down or a scene unloaded; drop what refers to dead objects.
+    virtual void OnSceneUnloaded() {}
+};
+
+// Systems register themselves once for the process; every engine makes its own instances.
+class SystemRegistry {
+public:
+    using Factory = std::unique_ptr<System> (*)();
+    // `order` sorts the systems of one stage; lower runs first.
+    static void Add(Stage stage, int order, Factory factory);
+    struct Entry { Stage stage; int order; Factory factory; };
+    static const std::vector<Entry>& All();
+};
+
+struct EngineOptions {
+    double step = 1.0 / 60.0;  // unscaled frame time
+    uint32_t seed = 1;
+};
+
+// The world and its frame loop. One engine exists at a time (Engine::Current()).
+//
+// A frame (Step):
+//  1. clocks advance; game delta = min(step, 1/3 s) x time scale
+//  2. a scene load requested earlier is carried out
+//  3. pending Starts, in creation order
+//  4. application focus changes, then the main-thread queue
+//  5. physics systems (only while game time runs)
+//  6. input systems
+//  7. Update
+//  8. delayed calls and routine waits that are due
+//  9. animator IK systems, LateUpdate, render systems
+// 10. deferred destructions
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    const EngineOptions& Options() const { return options_; }
+    void SetStep(double step) { options_.step = step; }
+
+    void Step();
+    void StepFrames(int frames);
+    // Steps until `seconds` of real time have passed.
+    void StepSeconds(double seconds);
+
+    // Clocks.
+    int64_t frameCount() const { return frame_; }
+    double deltaTime() const { return delta_; }
+    double unscaledDeltaTime() const { return unscaledDelta_; }
+    double time() const { return gameTime_; }
+    double realtimeSinceStartup() const { return realTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+
+    // Scenes. Loads take effect in the next frame and accept only names on the build list.
+    using SceneFactory = std::function<bool(const std::string& name, std::vector<Ref<GameObject>>& roots)>;
+    void SetBuildList(std::vector<std::string> names);
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    void SetSceneFactory(SceneFactory factory) { sceneFactory_ = std::move(factory); }
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    bool HasPendingLoad() const { return pendingLoad_.has_value(); }
+    Scene& ActiveScene() { return *active_; }
+    Scene& PersistentScene() { return persistent_; }
+    int sceneLoadCount() const { return sceneLoads_; }
+
+    // Puts a new object tree into the active scene and runs its Awake/OnEnable.
+    GameObject* AddToScene(const Ref<GameObject>& root);
+    GameObject* CreateGameObject(std::string name);
+    // A copy of `original`'s tree with every registered field; references into the tree point
+    // into the copy. `parent` none: a new top-level object of the active scene.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    void Destroy(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Lookup across the active scene and the persistent objects.
+    GameObject* Find(std::string_view path) const;
+    template <class T>
+    T* FindFirstActive() const;
+    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+
+    // Application focus, delivered at the next frame's platform-event point.
+    void QueueFocus(bool hasFocus) { pendingFocus_.push_back(hasFocus); }
+    bool HasFocus() const { return hasFocus_; }
+
+    Scheduler& scheduler() { return scheduler_; }
+    System* FindSystem(const std::function<bool(System&)>& pred) const;
+    template <class S>
+    S* GetSystem() const { return static_cast<S*>(FindSystem([](System& s) { return dynamic_cast<S*>(&s) != nullptr; })); }
+
+    // Behaviours in creation order (those that have woken).
+    size_t BehaviourCount() const { return behaviours_.size(); }
+
+    // Runs `fn`, turning an exception into one error line: nothing escapes the frame loop.
+    template <class F>
+    static void Safely(std::string_view what, const Object* who, F&& fn) noexcept {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportException(what, who, e.what());
+        } catch (...) {
+            ReportException(what, who, "unknown error");
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    void ActivateTree(GameObject& go);
+    void DeactivateTree(GameObject& go);
+    void WakeComponent(Behaviour& b);
+    void EnableComponent(Behaviour& b);
+    void DisableComponent(Behaviour& b);
+    void OnParentChanged(GameObject& go, bool wasActive);
+    void RunStarts();
+    void RunFocus();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDestroys();
+    void CarryOutLoad();
+    void DestroyNow(Object& object);
+    void DestroyTree(GameObject& go, bool callbacks);
+    void DestroyComponentNow(Component& c, bool callbacks);
+    void RunSystems(Stage stage);
+    void Unlink(GameObject& go);
+    void SetSceneRecursive(GameObject& go, Scene* scene);
+    static void ReportException(std::string_view what, const Object* who, const char* message);
+
+    EngineOptions options_;
+    int64_t frame_ = 0;
+    double delta_ = 0, unscaledDelta_ = 0, gameTime_ = 0, realTime_ = 0;
+    float timeScale_ = 1;
+    bool hasFocus_ = true;
+
+    std::vector<std::string> buildList_;
+    SceneFactory sceneFactory_;
+    std::optional<std::pair<std::string, int>> pendingLoad_;
+    std::unique_ptr<Scene> active_;
+    Scene persistent_{"DontDestroyOnLoad", -1};
+    int sceneLoads_ = 0;
+
+    std::vector<std::shared_ptr<Behaviour>> behaviours_;
+    std::vector<std::shared_ptr<Behaviour>> pendingStart_, startsNow_;
+    std::vector<std::shared_ptr<Object>> pendingDestroy_, destroyingNow_;
+    bool behavioursDirty_ = false;
+    std::vector<bool> pendingFocus_;
+    Scheduler scheduler_;
+    std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;
+};
+
+template <class T>
+T* Engine::FindFirstActive() const {
+    T* found = nullptr;
+    auto visit = [&](const auto& self, GameObject& go) -> bool {
+        if (!go.activeInHierarchy()) return false;
+        if (T* c = go.GetComponent<T>()) { found = c; return true; }
+        for (const auto& child : go.transform()->Children())
+            if (self(self, *child)) return true;
+        return false;
+    };
+    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
+        for (const auto& root : s->Roots())
+            if (visit(visit, *root)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

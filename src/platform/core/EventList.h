@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Value.h"
+
+namespace engine {
+
+// A binding stored with the scene: call `method` on `target` (a component or a game object),
+// with `arg` or, for a typed event bound without an argument, with the event's value.
+struct PersistentCall {
+    Ref<Object> target;
+    std::string method;
+    Value arg;
+};
+
+// What scene event lists and typed events share: their stored bindings.
+class EventBase {
+public:
+    void AddPersistent(PersistentCall call) { persistent_.push_back(std::move(call)); }
+    const std::vector<PersistentCall>& Persistent() const { return persistent_; }
+    std::vector<PersistentCall>& Persistent() { return persistent_; }
+    size_t PersistentCount() const { return persistent_.size(); }
+    // Cloning copies the stored bindings, never the listeners added at run time.
+    void CopyBindingsFrom(const EventBase& other) { persistent_ = other.persistent_; }
+    virtual void Clear();
+
+protected:
+    ~EventBase() = default;
+    // Calls the stored bindings in order, skipping targets that no longer exist.
+    void InvokePersistent(const Value& dynamicArg) const;
+
+    std::vector<PersistentCall> persistent_;
+};
+
+// A parameterless scene event list.
+class EventList : public EventBase {
+public:
+    int AddListener(std::function<void()> fn);
+    void RemoveListener(int id);
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t ListenerCount() const { return listeners_.size(); }
+    void Invoke() const;
+    void Clear() override;
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextId_ = 1;
+};
+
+// An event that hands a value to its listeners (a slider's value, a service's result).
+template <class T>
+class Event : public EventBase {
+public:
+    int AddListener(std::function<void(T)> fn) {
+        listeners_.emplace_back(nextId_, std::move(fn));
+        return nextId_++;
+    }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t ListenerCount() const { return listeners_.size(); }
+    void Invoke(T value) const {
+        if constexpr (std::is_constructible_v<Value, T>) {
+            InvokePersistent(Value(value));
+        } else {
+            InvokePersistent(Value());
+        }
+        auto copy = listeners_;
+        for (auto& [id, fn] : copy) fn(value);
+    }
+    void Clear() override {
+        EventBase::Clear();
+        listeners_.clear();
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void(T)>>> listeners_;
+    int nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+ENGINE_REGISTER(GameObject) {
+    t.Method("SetActive", &GameObject::SetActive);
+}
+
+GameObject::GameObject() = default;
+
+Ref<GameObject> GameObject::Create(std::string name) {
+    auto go = MakeObject<GameObject>();
+    go->SetName(std::move(name));
+    auto tr = MakeObject<Transform>();
+    go->transform_ = tr.get();
+    go->AttachComponent(tr);
+    return Ref<GameObject>(go);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (IsDestroyed()) {
+        Log::Warning("SetTag on destroyed object '" + GetName() + "' ignored");
+        return;
+    }
+    tag_ = std::move(tag);
+}
+
+void GameObject::SetActive(bool active) {
+    if (IsDestroyed()) {
+        Log::Warning("SetActive on destroyed object '" + GetName() + "' ignored");
+        return;
+    }
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!IsLive() || !Engine::HasCurrent()) return;
+    Transform* p = transform_->parent();
+    bool parentActive = !p || p->gameObject()->activeInHierarchy();
+    if (!parentActive) return;
+    if (active) Engine::Current().ActivateTree(*this);
+    else Engine::Current().DeactivateTree(*this);
+}
+
+void GameObject::AttachComponent(std::shared_ptr<Component> c) {
+    c->gameObject_ = this;
+    components_.push_back(std::move(c));
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    if (IsDestroyed()) {
+        Log::Warning("AddComponent on destroyed object '" + GetName() + "' ignored");
+        return nullptr;
+    }
+    if (!type.IsA(Component::StaticType()) || !type.CanCreate() || &type == &Transform::StaticType()) {
+        Log::Error("Cannot add a component of type " + type.Name() + " to '" + GetName() + "'");
+        return nullptr;
+    }
+    auto obj = type.Create();
+    auto c = std::static_pointer_cast<Component>(obj);
+    Component* raw = c.get();
+    AttachComponent(c);
+    if (IsLive() && activeInHierarchy_ && Engine::HasCurrent()) {
+        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+            Engine::Current().WakeComponent(*b);
+            if (activeInHierarchy_ && b->enabled()) Engine::Current().EnableComponent(*b);
+        }
+    }
+    return raw;
+}
+
+int GameObject::SendMessage(std::string_view method) {
+    int n = 0;
+    auto comps = components_;
+    for (const auto& c : comps) {
+        if (c->IsDestroyed()) continue;
+        const MethodInfo* m = c->GetType().FindMethod(method);
+        if (m && m->call && m->arg == ArgKind::None) {
+            m->call(c.get(), Value());
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::string GameObject::Path() const {
+    std::string path = GetName();
+    for (Transform* p = transform_->parent(); p; p = p->parent()) path = p->GetName() + "/" + path;
+    return path;
+}
+
+}  // namespace engine

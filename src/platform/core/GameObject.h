@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A named object in a scene with a tag, an active flag, a transform and components.
+class GameObject : public Object {
+    ENGINE_OBJECT(GameObject, Object)
+public:
+    // A new object with its transform, not yet in any scene (see Engine::AddToScene).
+    static Ref<GameObject> Create(std::string name);
+    GameObject();
+
+    Transform* transform() const { return transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Scene* scene() const { return scene_; }
+    // In a running world (a loaded scene or the persistent objects).
+    bool IsLive() const { return scene_ != nullptr; }
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+
+    // Calls the method registered as `method` on every component that has one. Returns how many did.
+    int SendMessage(std::string_view method);
+
+    // The object's path from its scene root: "Level2/DemiCar".
+    std::string Path() const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    void AttachComponent(std::shared_ptr<Component> c);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool pendingDestroy_ = false;
+    Scene* scene_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::AddComponent() {
+    return static_cast<T*>(AddComponent(T::StaticType()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_ && IsLive()) return;
+    if (!includeInactive && !activeSelf_) return;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (const auto& child : transform_->Children()) {
+        child->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

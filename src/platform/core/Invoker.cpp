@@ -1,0 +1,56 @@
+#include "platform/core/Invoker.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/TypeInfo.h"
+
+namespace engine {
+
+bool ConvertArg(const MethodInfo& method, const Value& arg, Value& out) {
+    ArgKind have = KindOf(arg);
+    if (have == method.arg) {
+        if (have == ArgKind::Object && method.argType) {
+            const auto& r = std::get<Ref<Object>>(arg);
+            if (r.isSet() && !r->GetType().IsA(*method.argType)) return false;
+        }
+        out = arg;
+        return true;
+    }
+    if (method.arg == ArgKind::Float && have == ArgKind::Int) {
+        out = static_cast<float>(std::get<int>(arg));
+        return true;
+    }
+    if (method.arg == ArgKind::Int && have == ArgKind::Float) {
+        float f = std::get<float>(arg);
+        if (std::floor(f) != f) return false;
+        out = static_cast<int>(f);
+        return true;
+    }
+    // A method without an argument bound to a typed event ignores the event's value.
+    if (method.arg == ArgKind::None) {
+        out = Value();
+        return true;
+    }
+    return false;
+}
+
+bool CallMethod(Object& target, std::string_view method, const Value& arg) {
+    const MethodInfo* m = target.GetType().FindMethod(method);
+    if (!m || !m->call) {
+        Log::Warning("No method '" + std::string(method) + "' on " + target.GetType().Name() + " '" + target.GetName() + "'");
+        return false;
+    }
+    Value converted;
+    if (!ConvertArg(*m, arg, converted)) {
+        Log::Warning("Method '" + std::string(method) + "' of " + target.GetType().Name() + " takes " +
+                     ArgKindName(m->arg) + ", not " + ArgKindName(KindOf(arg)));
+        return false;
+    }
+    m->call(&target, converted);
+    return true;
+}
+
+}  // namespace engine

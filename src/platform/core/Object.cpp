@@ -1,0 +1,60 @@
+#include "platform/core/Object.h"
+
+#include <vector>
+
+#include "platform/core/EventList.h"
+#include "platform/core/TypeDesc.h"
+#include "platform/core/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+uint64_t nextInstanceId = 1;
+
+std::vector<std::weak_ptr<Object>>& Tracked() {
+    static std::vector<std::weak_ptr<Object>> tracked;
+    return tracked;
+}
+}  // namespace
+
+Object::Object() : instanceId_(nextInstanceId++) {}
+Object::~Object() = default;
+
+const TypeInfo& Object::StaticType() {
+    static const TypeInfo* info = [] {
+        auto* t = new TypeInfo("Object", nullptr, nullptr, [](Object* o) -> void* { return o; });
+        TypeRegistry::Add(t);
+        return t;
+    }();
+    return *info;
+}
+
+const TypeInfo& Object::GetType() const { return StaticType(); }
+
+void Object::ReleaseReferences() {
+    VisitObjectRefs(*this, [](Ref<Object>& r) { r.reset(); });
+    // Listeners added at run time may hold references of their own.
+    const TypeInfo& type = GetType();
+    void* self = type.Self(this);
+    for (const FieldInfo* f : type.Fields())
+        if (f->type->kind == ValueKind::EventList) f->type->clearEvent(f->address(self));
+}
+
+void TrackObject(const std::shared_ptr<Object>& object) {
+    auto& t = Tracked();
+    // Forget the dead now and then, so the list stays near the number of live objects.
+    if (t.size() >= 1024 && (t.size() & (t.size() - 1)) == 0) {
+        std::erase_if(t, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+    }
+    t.push_back(object);
+}
+
+void ReleaseAllObjects() {
+    auto tracked = std::move(Tracked());
+    Tracked().clear();
+    for (auto& w : tracked) {
+        if (auto p = w.lock()) p->ReleaseReferences();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class TypeInfo;
+
+// Base of every engine object (game objects, components, assets). Objects are shared:
+// references keep the memory alive after destruction, so a destroyed object's data stays
+// readable; IsDestroyed() tells whether it still takes part in the world.
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    static const TypeInfo& StaticType();
+    virtual const TypeInfo& GetType() const;
+
+    virtual const std::string& GetName() const { return name_; }
+    virtual void SetName(std::string name) { name_ = std::move(name); }
+
+    bool IsDestroyed() const { return destroyed_; }
+    uint64_t GetInstanceId() const { return instanceId_; }
+
+    // Drops every reference this object holds to other objects (teardown of a world, so
+    // that objects that refer to each other are freed).
+    void ReleaseReferences();
+
+protected:
+    friend class Engine;
+    friend class GameObject;
+    void MarkDestroyed() { destroyed_ = true; }
+
+private:
+    std::string name_;
+    uint64_t instanceId_;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+// Every object made through MakeObject (and every component and game object) is tracked
+// weakly, so that tearing a world down can break reference cycles between live objects.
+void TrackObject(const std::shared_ptr<Object>& object);
+void ReleaseAllObjects();
+
+template <class T, class... A>
+std::shared_ptr<T> MakeObject(A&&... args) {
+    auto p = std::make_shared<T>(std::forward<A>(args)...);
+    TrackObject(p);
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+// A reference to an engine object. It keeps the object's memory alive, so the data of a
+// destroyed object stays readable; exists() (and operator bool) answer whether the
+// reference is set and its object has not been destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p ? std::static_pointer_cast<T>(std::shared_ptr<Object>(p->shared_from_this())) : nullptr) {}
+    Ref(std::shared_ptr<T> p) : ptr_(std::move(p)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : ptr_(other.shared()) {}
+
+    bool exists() const { return ptr_ && !ptr_->IsDestroyed(); }
+    explicit operator bool() const { return exists(); }
+    // Set at all, destroyed or not.
+    bool isSet() const { return ptr_ != nullptr; }
+
+    T* get() const { return ptr_.get(); }
+    T* operator->() const { return ptr_.get(); }
+    T& operator*() const { return *ptr_; }
+    const std::shared_ptr<T>& shared() const { return ptr_; }
+    void reset() { ptr_.reset(); }
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(get()) == static_cast<const void*>(o.get()); }
+    bool operator==(std::nullptr_t) const { return ptr_ == nullptr; }
+    bool operator==(const T* p) const { return ptr_.get() == p; }
+
+private:
+    std::shared_ptr<T> ptr_;
+};
+
+// Cast along the class tree; an empty reference when the object is of another type.
+template <class T, class U>
+Ref<T> RefCast(const Ref<U>& r) {
+    return Ref<T>(std::dynamic_pointer_cast<T>(r.shared()));
+}
+
+}  // namespace engine

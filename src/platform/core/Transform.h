@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+// Position and rotation of a game object, relative to its parent (local) and to the world.
+// The transform's children are the object's child objects; a parent owns its children.
+class Transform : public Component {
+    ENGINE_OBJECT(Transform, Component)
+public:
+    Vector3 position() const;
+    Quaternion rotation() const;
+    void SetPosition(const Vector3& world);
+    void SetRotation(const Quaternion& world);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    Vector3 eulerAngles() const;
+
+    Vector3 forward() const;
+    Vector3 up() const;
+    Vector3 right() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+
+    Transform* parent() const { return parent_; }
+    // Moves the object under `parent` (none: to the top of its scene), keeping its world pose
+    // unless `worldPositionStays` is false.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Find(std::string_view path) const;  // "Child/Grandchild"
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+
+    const std::vector<std::shared_ptr<GameObject>>& Children() const { return children_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Transform* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class TypeInfo;
+class RecordInfo;
+struct PersistentCall;
+
+// How a registered field's value is laid out, so that scene files, cloning and teardown can
+// read and write fields of any registered class without knowing the class.
+enum class ValueKind { Bool, Int, Float, String, Vector3, Quaternion, Color, ObjectRef, List, Record, EventList, Enum, Opaque };
+
+struct TypeDesc {
+    ValueKind kind = ValueKind::Opaque;
+    std::string name;                       // "int", "bool", ...; see Name()
+    // ObjectRef: the type referred to (a function: a class may refer to its own type)
+    const TypeInfo& (*refType)() = nullptr;
+    const TypeDesc* element = nullptr;      // List: element type
+    const RecordInfo* record = nullptr;     // Record: its fields
+    std::vector<std::pair<std::string, int>> enumValues;  // Enum: names and values
+
+    void (*copy)(void* dst, const void* src) = nullptr;
+    // ObjectRef
+    Ref<Object> (*getRef)(const void* p) = nullptr;
+    bool (*setRef)(void* p, const Ref<Object>& value) = nullptr;  // false when of the wrong type
+    // List
+    size_t (*size)(const void* p) = nullptr;
+    void (*resize)(void* p, size_t n) = nullptr;
+    void* (*at)(void* p, size_t i) = nullptr;
+    // EventList: its stored bindings, and clearing everything (teardown)
+    std::vector<PersistentCall>* (*bindings)(void* p) = nullptr;
+    void (*clearEvent)(void* p) = nullptr;
+    // Enum
+    int (*getEnum)(const void* p) = nullptr;
+    void (*setEnum)(void* p, int v) = nullptr;
+
+    // For messages: "int", "GameObject", "list of AudioClip".
+    std::string Name() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "platform/core/TypeInfo.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/core/EventList.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+std::string TypeDesc::Name() const {
+    switch (kind) {
+        case ValueKind::ObjectRef: return refType().Name();
+        case ValueKind::List: return "list of " + element->Name();
+        case ValueKind::Record: return record->Name();
+        default: return name;
+    }
+}
+
+const FieldInfo* RecordInfo::FindField(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        if (t == &other) return true;
+    return false;
+}
+
+std::shared_ptr<Object> TypeInfo::Create() const {
+    if (!factory_) return nullptr;
+    auto p = factory_();
+    TrackObject(p);
+    return p;
+}
+
+std::vector<const FieldInfo*> TypeInfo::Fields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base_) chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const auto& f : (*it)->fields_) out.push_back(&f);
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& f : t->fields_)
+            if (f.name == name) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        for (const auto& m : t->methods_)
+            if (m.name == name) return &m;
+    return nullptr;
+}
+
+namespace {
+struct Registry {
+    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    std::vector<const TypeInfo*> all;
+};
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+void TypeRegistry::Add(const TypeInfo* type) {
+    auto& r = Reg();
+    if (r.byName.emplace(type->Name(), type).second) r.all.push_back(type);
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    auto& r = Reg();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+const std::vector<const TypeInfo*>& TypeRegistry::All() { return Reg().all; }
+
+void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<Object>&)>& fn) {
+    switch (desc.kind) {
+        case ValueKind::ObjectRef: {
+            Ref<Object> r = desc.getRef(value);
+            Ref<Object> before = r;
+            fn(r);
+            if (!(r == before) || r.isSet() != before.isSet()) desc.setRef(value, r);
+            break;
+        }
+        case ValueKind::List: {
+            if (desc.element->kind != ValueKind::ObjectRef && desc.element->kind != ValueKind::Record &&
+                desc.element->kind != ValueKind::List && desc.element->kind != ValueKind::EventList)
+                break;
+            size_t n = desc.size(value);
+            for (size_t i = 0; i < n; ++i) VisitRefs(*desc.element, desc.at(value, i), fn);
+            break;
+        }
+        case ValueKind::Record:
+            for (const auto& f : desc.record->OwnFields()) VisitRefs(*f.type, f.address(value), fn);
+            break;
+        case ValueKind::EventList:
+            for (auto& call : *desc.bindings(value)) fn(call.target);
+            break;
+        default:
+            break;
+    }
+}
+
+void VisitObjectRefs(Object& object, const std::function<void(Ref<Object>&)>& fn) {
+    const TypeInfo& type = object.GetType();
+    void* self = type.Self(&object);
+    for (const FieldInfo* f : type.Fields()) VisitRefs(*f->type, f->address(self), fn);
+}
+
+}  // namespace engine

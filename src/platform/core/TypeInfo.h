@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/TypeDesc.h"
+#include "platform/core/Value.h"
+
+namespace engine {
+
+class Object;
+class Routine;
+
+// One registered field: scene-settable (`serialized`) or private state that cloning copies.
+struct FieldInfo {
+    std::string name;
+    const TypeDesc* type = nullptr;
+    std::function<void*(void* self)> address;
+    bool serialized = true;
+    // Editor metadata, kept for tools and messages.
+    std::string heading;
+    std::string help;
+    int multilineMin = 0, multilineMax = 0;
+    bool hasRange = false;
+    float rangeMin = 0, rangeMax = 0;
+};
+
+// One method callable by name: delayed calls, event bindings, buttons, messages.
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    const TypeInfo* argType = nullptr;  // ArgKind::Object: the type the argument must have
+    std::function<void(Object* self, const Value& arg)> call;
+    std::function<Routine(Object* self)> routine;  // set for routines started by name
+};
+
+// Fields of a class or of a plain record.
+class FieldSet {
+public:
+    explicit FieldSet(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+    const std::vector<FieldInfo>& OwnFields() const { return fields_; }
+    void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
+    FieldInfo& LastField() { return fields_.back(); }
+
+protected:
+    std::string name_;
+    std::vector<FieldInfo> fields_;
+};
+
+class RecordInfo : public FieldSet {
+public:
+    using FieldSet::FieldSet;
+    const FieldInfo* FindField(std::string_view name) const;
+};
+
+class TypeInfo : public FieldSet {
+public:
+    using Factory = std::shared_ptr<Object> (*)();
+    using SelfFn = void* (*)(Object*);
+
+    TypeInfo(std::string name, const TypeInfo* base, Factory factory, SelfFn self)
+        : FieldSet(std::move(name)), base_(base), factory_(factory), self_(self) {}
+
+    const TypeInfo* Base() const { return base_; }
+    bool IsA(const TypeInfo& other) const;
+    bool CanCreate() const { return factory_ != nullptr; }
+    std::shared_ptr<Object> Create() const;
+    void* Self(Object* o) const { return self_(o); }
+
+    // All fields, those of the base classes first.
+    std::vector<const FieldInfo*> Fields() const;
+    const FieldInfo* FindField(std::string_view name) const;
+    const MethodInfo* FindMethod(std::string_view name) const;
+    const std::vector<MethodInfo>& OwnMethods() const { return methods_; }
+    void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
+
+    // Data assets made from an editor menu: the menu path and the default asset name.
+    void SetMenu(std::string path, std::string defaultName) { menuPath_ = std::move(path); menuDefaultName_ = std::move(defaultName); }
+    const std::string& MenuPath() const { return menuPath_; }
+    const std::string& MenuDefaultName() const { return menuDefaultName_; }
+
+private:
+    const TypeInfo* base_;
+    Factory factory_;
+    SelfFn self_;
+    std::vector<MethodInfo> methods_;
+    std::string menuPath_, menuDefaultName_;
+};
+
+// Every registered class, by name.
+class TypeRegistry {
+public:
+    static void Add(const TypeInfo* type);
+    static const TypeInfo* Find(std::string_view name);
+    static const std::vector<const TypeInfo*>& All();
+};
+
+// Walks every object reference inside a value of a registered type (fields, lists, records,
+// event bindings) and lets `fn` replace it.
+void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<Object>&)>& fn);
+void VisitObjectRefs(Object& object, const std::function<void(Ref<Object>&)>& fn);
+
+}  // namespace engine
