@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (!IsLive() || !Engine::HasCurrent()) return;
+    Trace::Emit("active", Path() + (active ? " on" : " off"));
     Transform* p = transform_->parent();
     bool parentActive = !p || p->gameObject()->activeInHierarchy();
     if (!parentActive) return;
