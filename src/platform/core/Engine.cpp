@@ -157,8 +157,10 @@ void Engine::RunLateUpdates() {
 }
 
 void Engine::RunSystems(Stage stage) {
-    for (auto& [s, sys] : systems_)
-        if (s == stage) Safely("system", nullptr, [&] { sys->Run(stage); });
+    for (auto& entry : systems_) {
+        System* sys = entry.second.get();
+        if (entry.first == stage) Safely("system", nullptr, [&] { sys->Run(stage); });
+    }
 }
 
 System* Engine::FindSystem(const std::function<bool(System&)>& pred) const {
@@ -467,7 +469,8 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::CarryOutLoad() {
-    auto [name, index] = *pendingLoad_;
+    const std::string name = pendingLoad_->first;
+    const int index = pendingLoad_->second;
     pendingLoad_.reset();
     std::vector<Ref<GameObject>> roots;
     bool ok = false;
