@@ -23,7 +23,7 @@ deps:
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKROAD_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	for b in build-bench/bench/bench_*; do $$b; done
+	for b in build-bench/bench_*; do $$b; done
 
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DDUSKROAD_SANITIZE=ON

@@ -20,8 +20,14 @@ Behaviour::~Behaviour() {
 }
 
 // Components that keep the base Update are taken off the per-frame work after one call.
-void Behaviour::Update() { noUpdate_ = true; }
-void Behaviour::LateUpdate() { noLateUpdate_ = true; }
+void Behaviour::Update() {
+    noUpdate_ = true;
+    if (Engine::HasCurrent()) Engine::Current().LifecycleChanged();
+}
+void Behaviour::LateUpdate() {
+    noLateUpdate_ = true;
+    if (Engine::HasCurrent()) Engine::Current().LifecycleChanged();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (IsDestroyed()) {
@@ -41,10 +47,15 @@ void Behaviour::Invoke(std::string_view method, float seconds) {
         Log::Warning("Invoke of '" + std::string(method) + "' on a destroyed component ignored");
         return;
     }
+    // Calls that ran or were cancelled are swept out now and then, not one by one.
+    if (invokes_.size() >= 16 && invokes_.size() > 2 * static_cast<size_t>(liveInvokes_)) {
+        std::erase_if(invokes_, [](const std::shared_ptr<InvokeTask>& t) { return t->done || t->cancelled; });
+    }
     auto task = std::make_shared<InvokeTask>();
     task->owner = this;
     task->method = std::string(method);
     invokes_.push_back(task);
+    ++liveInvokes_;
     Engine& e = Engine::Current();
     e.scheduler().ScheduleInvoke(std::move(task), e.time() + (seconds > 0 ? seconds : 0));
 }
@@ -52,21 +63,24 @@ void Behaviour::Invoke(std::string_view method, float seconds) {
 void Behaviour::CancelInvoke() {
     for (auto& t : invokes_) t->cancelled = true;
     invokes_.clear();
+    liveInvokes_ = 0;
 }
 
 void Behaviour::CancelInvoke(std::string_view method) {
     std::erase_if(invokes_, [&](const std::shared_ptr<InvokeTask>& t) {
+        if (t->done || t->cancelled) return true;
         if (t->method != method) return false;
         t->cancelled = true;
+        --liveInvokes_;
         return true;
     });
 }
 
-bool Behaviour::IsInvoking() const { return !invokes_.empty(); }
+bool Behaviour::IsInvoking() const { return liveInvokes_ > 0; }
 
 bool Behaviour::IsInvoking(std::string_view method) const {
     for (const auto& t : invokes_)
-        if (t->method == method) return true;
+        if (!t->done && !t->cancelled && t->method == method) return true;
     return false;
 }
 
@@ -96,7 +110,9 @@ RoutineHandle Behaviour::Launch(Routine routine, std::string name) {
     state->handle = routine.Release();
     state->handle.promise().state = state.get();
     state->owner = this;
+    state->self = state;
     state->name = std::move(name);
+    state->index = routines_.size();
     routines_.push_back(state);
     RoutineHandle handle(state);
     Engine::Current().scheduler().Resume(state);
@@ -108,7 +124,11 @@ void Behaviour::Finish(RoutineState& state) {
     state.finished = true;
     if (state.handle) state.handle.destroy();
     state.handle = nullptr;
-    std::erase_if(routines_, [&](const std::shared_ptr<RoutineState>& r) { return r.get() == &state; });
+    // Swap-remove: the list's order does not matter.
+    std::shared_ptr<RoutineState> keep = routines_[state.index];
+    routines_[state.index] = routines_.back();
+    routines_[state.index]->index = state.index;
+    routines_.pop_back();
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {

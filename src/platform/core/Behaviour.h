@@ -75,7 +75,8 @@ private:
     bool noUpdate_ = false;      // does not override Update
     bool noLateUpdate_ = false;  // does not override LateUpdate
     std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<std::shared_ptr<InvokeTask>> invokes_;
+    std::vector<std::shared_ptr<InvokeTask>> invokes_;  // pending ones, and some that ran or were cancelled
+    int liveInvokes_ = 0;
 };
 
 }  // namespace engine

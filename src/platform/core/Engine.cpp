@@ -46,7 +46,7 @@ Engine::~Engine() {
     // everything destroyed, then break the references objects hold to each other.
     for (Scene* s : {active_.get(), &persistent_}) {
         auto roots = s->roots_;
-        for (auto& r : roots) DestroyTree(*r, false);
+        for (auto& r : roots) DestroyTree(*r, false, false);
     }
     for (auto& b : behaviours_) {
         b->StopAllRoutines();
@@ -120,6 +120,7 @@ void Engine::RunStarts() {
         if (b->IsDestroyed() || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy()) continue;
         if (!b->onEnabled_ || b->started_) continue;  // disabled meanwhile: starts on its next enabling
         b->started_ = true;
+        LifecycleChanged();
         Safely("Start", b.get(), [&] { b->Start(); });
     }
     startsNow_.clear();
@@ -140,19 +141,37 @@ void Engine::RunFocus() {
     }
 }
 
+void Engine::RebuildUpdaters() {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (const auto& b : behaviours_) {
+        if (!b->onEnabled_ || !b->started_ || b->IsDestroyed()) continue;
+        if (!b->noUpdate_) updaters_.push_back(b.get());
+        if (!b->noLateUpdate_) lateUpdaters_.push_back(b.get());
+    }
+    updatersDirty_ = false;
+}
+
 void Engine::RunUpdates() {
-    const size_t n = behaviours_.size();
+    if (updatersDirty_) RebuildUpdaters();
+    const uint64_t epoch = lifecycleEpoch_;
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i].get();
-        if (b->onEnabled_ && b->started_ && !b->noUpdate_) Safely("Update", b, [b] { b->Update(); });
+        Behaviour* b = updaters_[i];
+        // Only when an Update changed who is enabled does each one need a second look.
+        if (lifecycleEpoch_ != epoch && (!b->onEnabled_ || b->noUpdate_ || b->IsDestroyed())) continue;
+        Safely("Update", b, [b] { b->Update(); });
     }
 }
 
 void Engine::RunLateUpdates() {
-    const size_t n = behaviours_.size();
+    if (updatersDirty_) RebuildUpdaters();
+    const uint64_t epoch = lifecycleEpoch_;
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i].get();
-        if (b->onEnabled_ && b->started_ && !b->noLateUpdate_) Safely("LateUpdate", b, [b] { b->LateUpdate(); });
+        Behaviour* b = lateUpdaters_[i];
+        if (lifecycleEpoch_ != epoch && (!b->onEnabled_ || b->noLateUpdate_ || b->IsDestroyed())) continue;
+        Safely("LateUpdate", b, [b] { b->LateUpdate(); });
     }
 }
 
@@ -179,6 +198,7 @@ void Engine::RunDestroys() {
     if (behavioursDirty_) {
         std::erase_if(behaviours_, [](const std::shared_ptr<Behaviour>& b) { return b->IsDestroyed(); });
         behavioursDirty_ = false;
+        LifecycleChanged();
     }
 }
 
@@ -194,6 +214,7 @@ void Engine::WakeComponent(Behaviour& b) {
 void Engine::EnableComponent(Behaviour& b) {
     if (b.onEnabled_ || b.IsDestroyed()) return;
     b.onEnabled_ = true;
+    LifecycleChanged();
     if (!b.started_ && !b.startPending_) {
         b.startPending_ = true;
         pendingStart_.push_back(std::static_pointer_cast<Behaviour>(b.shared_from_this()));
@@ -204,6 +225,7 @@ void Engine::EnableComponent(Behaviour& b) {
 void Engine::DisableComponent(Behaviour& b) {
     if (!b.onEnabled_) return;
     b.onEnabled_ = false;
+    LifecycleChanged();
     Safely("OnDisable", &b, [&] { b.OnDisable(); });
 }
 
@@ -330,19 +352,21 @@ void Engine::DestroyComponentNow(Component& c, bool callbacks) {
         b->CancelInvoke();
         if (callbacks && b->awoken_) Safely("OnDestroy", b, [&] { b->OnDestroy(); });
         behavioursDirty_ = true;
+        LifecycleChanged();
     }
     c.MarkDestroyed();
 }
 
-void Engine::DestroyTree(GameObject& go, bool callbacks) {
+void Engine::DestroyTree(GameObject& go, bool callbacks, bool unlink) {
     if (go.IsDestroyed()) return;
     auto keep = go.shared_from_this();
     if (callbacks && go.activeInHierarchy_) DeactivateTree(go);
     auto comps = go.components_;
     for (auto& c : comps) DestroyComponentNow(*c, callbacks);
+    // Children stay attached to their destroyed parent; only the top of the tree leaves.
     auto children = go.transform_->children_;
-    for (auto& ch : children) DestroyTree(*ch, callbacks);
-    if (!go.transform_->parent_ || !go.transform_->parent_->gameObject()->IsDestroyed()) Unlink(go);
+    for (auto& ch : children) DestroyTree(*ch, callbacks, false);
+    if (unlink) Unlink(go);
     go.activeInHierarchy_ = false;
     go.scene_ = nullptr;
     go.MarkDestroyed();
@@ -483,7 +507,7 @@ void Engine::CarryOutLoad() {
     auto oldRoots = active_->roots_;
     for (auto& r : oldRoots)
         if (r->activeInHierarchy_) DeactivateTree(*r);
-    for (auto& r : oldRoots) DestroyTree(*r, true);
+    for (auto& r : oldRoots) DestroyTree(*r, true, false);
     for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
     active_ = std::make_unique<Scene>(name, index);
     ++sceneLoads_;

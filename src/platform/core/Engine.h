@@ -153,7 +153,7 @@ private:
     void RunDestroys();
     void CarryOutLoad();
     void DestroyNow(Object& object);
-    void DestroyTree(GameObject& go, bool callbacks);
+    void DestroyTree(GameObject& go, bool callbacks, bool unlink = true);
     void DestroyComponentNow(Component& c, bool callbacks);
     void RunSystems(Stage stage);
     void Unlink(GameObject& go);
@@ -177,6 +177,13 @@ private:
     std::vector<std::shared_ptr<Behaviour>> pendingStart_, startsNow_;
     std::vector<std::shared_ptr<Object>> pendingDestroy_, destroyingNow_;
     bool behavioursDirty_ = false;
+    // Who gets Update / LateUpdate, rebuilt after any change of who is enabled or started;
+    // the epoch tells the per-frame loops that something changed while they run.
+    std::vector<Behaviour*> updaters_, lateUpdaters_;
+    bool updatersDirty_ = true;
+    uint64_t lifecycleEpoch_ = 0;
+    void LifecycleChanged() { updatersDirty_ = true; ++lifecycleEpoch_; }
+    void RebuildUpdaters();
     std::vector<bool> pendingFocus_;
     Scheduler scheduler_;
     std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;

@@ -45,6 +45,8 @@ private:
 struct RoutineState {
     Routine::Handle handle;
     Behaviour* owner = nullptr;
+    std::weak_ptr<RoutineState> self;
+    size_t index = 0;       // position in the owner's list
     std::string name;       // the method name when started by name, for messages
     uint64_t waitToken = 0; // the pending wait; a wait entry with another token is stale
     bool running = false;

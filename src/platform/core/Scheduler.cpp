@@ -22,11 +22,7 @@ Scheduler::Entry Scheduler::Make(RoutineState& r) {
     e.seq = ++seq_;
     e.frame = currentFrame_;
     e.token = ++r.waitToken;
-    // The owner holds the only strong reference; find it to make the weak one.
-    if (r.owner) {
-        for (const auto& s : r.owner->routines_)
-            if (s.get() == &r) { e.routine = s; break; }
-    }
+    e.routine = r.self;
     return e;
 }
 
@@ -105,9 +101,10 @@ void Scheduler::RunDue(int64_t frame, double gameNow, double gamePrev, double re
 void Scheduler::Run(Entry& e) {
     if (e.invoke) {
         InvokeTask& task = *e.invoke;
-        if (task.cancelled) return;
+        if (task.cancelled || task.done) return;
         Behaviour* owner = task.owner;
-        std::erase_if(owner->invokes_, [&](const std::shared_ptr<InvokeTask>& t) { return t.get() == &task; });
+        task.done = true;
+        --owner->liveInvokes_;
         const MethodInfo* m = owner->GetType().FindMethod(task.method);
         if (!m || !m->call || m->arg != ArgKind::None) {
             Log::Warning("Invoke: " + owner->GetType().Name() + " has no method '" + task.method + "' to call");

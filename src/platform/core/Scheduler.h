@@ -17,6 +17,7 @@ struct InvokeTask {
     Behaviour* owner = nullptr;
     std::string method;
     bool cancelled = false;
+    bool done = false;
 };
 
 // Delayed calls and routine waits. Everything due in a frame runs at the frame's

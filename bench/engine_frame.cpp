@@ -1,0 +1,128 @@
+// One engine frame with idle components, against a bare loop of the same virtual calls; and
+// the cost of keeping many delayed calls and routines pending.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Trace.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counts heap allocations, to show that an idle frame makes none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+class Idle : public Behaviour {
+    ENGINE_OBJECT(Idle, Behaviour)
+public:
+    void Update() override { benchmark::DoNotOptimize(ticks++); }
+    void Tick() {}
+    Routine Wait(float s) { co_await WaitSeconds{s}; }
+    int ticks = 0;
+};
+
+ENGINE_REGISTER(Idle) { t.Method("Tick", &Idle::Tick); }
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Update() { benchmark::DoNotOptimize(ticks++); }
+    int ticks = 0;
+};
+
+struct World {
+    explicit World(int components) {
+        Log::SetMemoryEnabled(false);
+        Trace::SetMemoryEnabled(false);
+        for (int i = 0; i < components; ++i) {
+            GameObject* go = engine.CreateGameObject("Idle");
+            items.push_back(go->AddComponent<Idle>());
+        }
+        engine.StepFrames(2);  // past Start
+    }
+    ~World() {
+        Log::SetMemoryEnabled(true);
+        Trace::SetMemoryEnabled(true);
+    }
+    Engine engine;
+    std::vector<Idle*> items;
+};
+
+void BM_EngineFrame1000Idle(benchmark::State& state) {
+    World w(1000);
+    long before = allocations.load();
+    for (auto _ : state) w.engine.Step();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EngineFrame1000Idle);
+
+void BM_BareLoop1000VirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> items;
+    for (int i = 0; i < 1000; ++i) items.push_back(std::make_unique<Plain>());
+    for (auto _ : state)
+        for (auto& p : items) p->Update();
+}
+BENCHMARK(BM_BareLoop1000VirtualCalls);
+
+// The same 1,000 virtual calls on the engine's own components, without the engine.
+void BM_BareLoopSameComponents(benchmark::State& state) {
+    World w(1000);
+    std::vector<Behaviour*> items(w.items.begin(), w.items.end());
+    for (auto _ : state)
+        for (Behaviour* b : items) b->Update();
+}
+BENCHMARK(BM_BareLoopSameComponents);
+
+// Frames with n delayed calls pending: the cost of a frame that runs none of them.
+void BM_FrameWithPendingDelayedCalls(benchmark::State& state) {
+    World w(1);
+    for (int64_t i = 0; i < state.range(0); ++i) w.items[0]->Invoke("Tick", 1e6f + static_cast<float>(i));
+    for (auto _ : state) w.engine.Step();
+}
+BENCHMARK(BM_FrameWithPendingDelayedCalls)->Arg(10)->Arg(10000);
+
+// Scheduling cost per item: n delayed calls and n routines scheduled, then all run.
+void BM_ScheduleAndRun(benchmark::State& state) {
+    World w(1);
+    const int64_t n = state.range(0);
+    for (auto _ : state) {
+        for (int64_t i = 0; i < n; ++i) {
+            w.items[0]->Invoke("Tick", static_cast<float>(i % 97) * 0.001f);
+            w.items[0]->StartRoutine(w.items[0]->Wait(static_cast<float>(i % 89) * 0.001f));
+        }
+        w.engine.StepFrames(8);
+    }
+    state.SetItemsProcessed(state.iterations() * n * 2);
+}
+BENCHMARK(BM_ScheduleAndRun)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
