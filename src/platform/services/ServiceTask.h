@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/MainThreadQueue.h"
+
+namespace engine {
+
+// The pending result of an asynchronous service operation. Clients complete it on the main
+// thread (a client that finishes on another thread posts the completion through
+// MainThreadQueue first); continuations therefore always run on the main thread.
+template <class T>
+class ServiceTask {
+public:
+    bool IsCompleted() const {
+        std::lock_guard lock(mutex_);
+        return result_.has_value();
+    }
+    // Only after completion.
+    const T& Result() const {
+        std::lock_guard lock(mutex_);
+        return *result_;
+    }
+
+    // Runs `fn` when the task completes; on a task already completed, at the next drain of
+    // the main-thread queue, so a continuation never runs inside the call that attaches it.
+    void ContinueOnMainThread(std::function<void(const ServiceTask&)> fn) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!result_) {
+                continuations_.push_back(std::move(fn));
+                return;
+            }
+        }
+        MainThreadQueue::Post([self = this->shared(), fn = std::move(fn)] { fn(*self); });
+    }
+
+    // Main thread only. A second completion is ignored.
+    void Complete(T value) {
+        std::vector<std::function<void(const ServiceTask&)>> run;
+        {
+            std::lock_guard lock(mutex_);
+            if (result_) return;
+            result_ = std::move(value);
+            run.swap(continuations_);
+        }
+        for (auto& fn : run) Engine::Safely("service continuation", nullptr, [&] { fn(*this); });
+    }
+
+    static std::shared_ptr<ServiceTask> Make() {
+        auto task = std::shared_ptr<ServiceTask>(new ServiceTask());
+        task->self_ = task;
+        return task;
+    }
+
+private:
+    ServiceTask() = default;
+    std::shared_ptr<ServiceTask> shared() const { return self_.lock(); }
+
+    mutable std::mutex mutex_;
+    std::optional<T> result_;
+    std::vector<std::function<void(const ServiceTask&)>> continuations_;
+    std::weak_ptr<ServiceTask> self_;
+};
+
+}  // namespace engine
