@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+// A world-space axis-aligned box: centre and half extents.
+struct Bounds {
+    Vector3 center{0, 0, 0};
+    Vector3 extents{0, 0, 0};
+
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    Vector3 size() const { return extents * 2.0f; }
+    bool Contains(const Vector3& point) const;
+    // Touching faces count as intersecting.
+    bool Intersects(const Bounds& other) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+ENGINE_REGISTER(SphereCollider) {
+    t.Field("center", &SphereCollider::center);
+    t.Field("radius", &SphereCollider::radius);
+}
+
+ColliderShape SphereCollider::WorldShape() const {
+    return ColliderShape::Sphere(transform()->TransformPoint(center), radius);
+}
+
+}  // namespace engine
