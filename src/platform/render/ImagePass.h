@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/RenderTexture.h"
+
+namespace engine {
+
+class Material;
+
+// What a pass sees for one pixel: the blit's input texture, the picture as the passes before
+// it left it (the input itself for the first pass), the material and the frame number.
+struct PassPixel {
+    const RenderTexture& source;
+    const RenderTexture& previous;
+    const Material& material;
+    int x, y;
+    int64_t frame;
+};
+
+// The image passes that materials name, registered in code by kind. Built in:
+//   "invert"  one minus each colour channel, alpha kept;
+//   "noise"   film grain that changes every frame and is the same in every run (a hash of
+//             frame and pixel, so the game's random numbers are left alone), scaled by the
+//             material's intensity.
+class ImagePass {
+public:
+    using PixelFn = std::function<Color(const PassPixel&)>;
+    // Replaces a pass of the same name.
+    static void Register(std::string name, PixelFn fn);
+    static const PixelFn* Find(std::string_view name);
+    static bool Exists(std::string_view name) { return Find(name) != nullptr; }
+    static std::vector<std::string> Names();
+    // The grain value of the "noise" pass, in [0, 1).
+    static float Grain(int64_t frame, int x, int y);
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace engine {
+
+// A material for full-screen image passes: the names of its passes (see ImagePass), run in
+// order, and the settings they read.
+class Material : public Object {
+    ENGINE_OBJECT(Material, Object)
+public:
+    static Ref<Material> Create(std::string name, std::vector<std::string> passes);
+
+    std::vector<std::string> passes;
+    // How strongly blending passes ("noise") mix into the picture, 0..1.
+    float intensity = 0.25f;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+using Color = glm::vec4;
+
+// A small software image, RGBA floats. Every change gives it a new version, so whoever hands
+// one to a callback can tell whether the callback wrote to it.
+class RenderTexture {
+public:
+    RenderTexture();
+    RenderTexture(int width, int height, const Color& fill = Color(0, 0, 0, 0));
+    RenderTexture(const RenderTexture& other);
+    RenderTexture(RenderTexture&& other) noexcept;
+    RenderTexture& operator=(const RenderTexture& other);
+    RenderTexture& operator=(RenderTexture&& other) noexcept;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Coordinates outside the image read the nearest edge pixel; an empty image reads clear.
+    Color GetPixel(int x, int y) const;
+    // Coordinates outside the image are ignored.
+    void SetPixel(int x, int y, const Color& color);
+    void Fill(const Color& color);
+    // New size, every pixel clear.
+    void Resize(int width, int height);
+    const std::vector<Color>& pixels() const { return pixels_; }
+    uint64_t version() const { return version_; }
+
+    // Same size and the same pixels.
+    bool operator==(const RenderTexture& other) const;
+
+private:
+    void Touch();
+    int width_ = 0, height_ = 0;
+    std::vector<Color> pixels_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine
