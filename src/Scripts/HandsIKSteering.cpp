@@ -1,0 +1,40 @@
+#include "Scripts/HandsIKSteering.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Quaternion.h"
+
+using namespace engine;
+
+ENGINE_REGISTER(HandsIKSteering) {
+    t.Private("animator", &HandsIKSteering::animator);
+    t.Heading("IK Targets");
+    t.Field("leftHandTarget", &HandsIKSteering::leftHandTarget);
+    t.Field("rightHandTarget", &HandsIKSteering::rightHandTarget);
+    t.Heading("IK Settings");
+    t.Field("leftHandWeight", &HandsIKSteering::leftHandWeight).Range(0, 1);
+    t.Field("rightHandWeight", &HandsIKSteering::rightHandWeight).Range(0, 1);
+    t.Heading("Optional Rotation Offset");
+    t.Field("leftHandRotationOffset", &HandsIKSteering::leftHandRotationOffset);
+    t.Field("rightHandRotationOffset", &HandsIKSteering::rightHandRotationOffset);
+}
+
+void HandsIKSteering::Awake() {
+    // The component cannot work without an animator, so it brings one when the object has none.
+    if (!GetComponent<Animator>()) gameObject()->AddComponent<Animator>();
+    animator = Ref<Animator>(GetComponent<Animator>());
+}
+
+void HandsIKSteering::OnAnimatorIK(int /*layer*/) {
+    if (!animator.exists()) return;
+    if (leftHandTarget.exists()) PullHand(AvatarIKGoal::LeftHand, *leftHandTarget, leftHandWeight, leftHandRotationOffset);
+    if (rightHandTarget.exists())
+        PullHand(AvatarIKGoal::RightHand, *rightHandTarget, rightHandWeight, rightHandRotationOffset);
+}
+
+void HandsIKSteering::PullHand(AvatarIKGoal goal, const Transform& target, float weight, const Vector3& rotationOffset) {
+    animator->SetIKPositionWeight(goal, weight);
+    animator->SetIKRotationWeight(goal, weight);
+    animator->SetIKPosition(goal, target.position());
+    // On the right, so the offset turns the hand about the target's own axes.
+    animator->SetIKRotation(goal, target.rotation() * Quat::Euler(rotationOffset));
+}

@@ -1,0 +1,34 @@
+#include "Scripts/LevelSteps.h"
+
+#include "Scripts/GameManager.h"
+#include "Scripts/UniversalInteraction.h"
+#include "platform/packages/OffScreenMarker.h"
+
+using namespace engine;
+
+void LevelSteps::SetObjective(const Ref<Text>& objectiveText, const Ref<Text>& footObjectiveText,
+                              const std::string& text) {
+    objectiveText->SetText(text);
+    footObjectiveText->SetText(text);
+}
+
+void LevelSteps::PlayClip(const Ref<AudioSource>& source, const std::vector<Ref<AudioClip>>& clips, int index) {
+    // A missing clip is a scene fault: it throws here, and the step stops at this point.
+    source->PlayOneShot(clips.at(static_cast<size_t>(index)), 1.0f);
+}
+
+void LevelSteps::Arm(GameObject& usable) {
+    usable.GetComponent<OffScreenMarker>()->SetEnabled(true);
+    usable.GetComponent<UniversalInteraction>()->SetEnabled(true);
+    usable.SetTag("Usable");
+}
+
+void LevelSteps::Disarm(GameObject& usable) {
+    usable.GetComponent<OffScreenMarker>()->SetEnabled(false);
+    usable.GetComponent<UniversalInteraction>()->SetEnabled(false);
+    usable.SetTag("Untagged");
+}
+
+void LevelSteps::CompleteLevel() {
+    if (GameManager::instance) GameManager::instance->CompleteLevel();
+}

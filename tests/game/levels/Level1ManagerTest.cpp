@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "Scripts/Level1Manager.h"
+#include "game/levels/LevelWorld.h"
+#include "platform/packages/TweenAnimation.h"
+
+using namespace engine;
+using levels_test::Expect;
+using levels_test::LevelWorld;
+
+namespace {
+
+const char* const kStart = "Objective: I think i should Start Driving ! I have to reach home early.";
+const char* const kCar = "Objective: Nice, i got the car.Drive straight on route to reach home early.";
+const char* const kText = "Objective: Oh! I just got a text message from my brother. Let me check it.";
+const char* const kLater = "Objective: I’ll reply later… once I find somewhere safe to stop.Not here… not on this empty road.";
+const char* const kFuel = "Objective: Low Fuel! Find a petrol station.";
+const char* const kStation = "Objective: Oh… there it is. A petrol station.Out here? In this deserted place?I’ll park the car…";
+
+class Level1Test : public ::testing::Test {
+protected:
+    void Build(bool withManager) {
+        if (withManager) l.Manager(0, true);
+        script = l.w.Add<Level1Manager>(l.root);
+        script->objectiveText = l.objective;
+        script->footObjectiveText = l.footObjective;
+        script->audioClips = LevelWorld::Clips(8);
+        popup = l.Obj("Popup", true);
+        popupTween = l.w.Add<TweenAnimation>(popup);
+        script->popupNotification = popup;
+        script->messagePanel = panel = l.Obj("MessagePanel");
+        messagePopup = l.w.Make("Popup", panel);
+        messageTween = l.w.Add<TweenAnimation>(messagePopup);
+        messageTween->ignoreTimeScale = true;
+        script->messagePanelpoup = messagePopup;
+        script->lowFuelPopup = l.Obj("LowFuelPopup");
+        script->playerMainCar = car = l.Car("MainCar");
+    }
+
+    LevelWorld l;
+    Level1Manager* script = nullptr;
+    GameObject* popup = nullptr;
+    GameObject* panel = nullptr;
+    GameObject* messagePopup = nullptr;
+    GameObject* car = nullptr;
+    TweenAnimation* popupTween = nullptr;
+    TweenAnimation* messageTween = nullptr;
+};
+
+TEST_F(Level1Test, StartUp) {
+    Build(false);
+    l.Mark();
+    l.Begin();
+    EXPECT_EQ(l.Journal(), Expect().On("Level").Objective(kStart).Clip(2).Lines());
+}
+
+TEST_F(Level1Test, StepsInStoryOrder) {
+    Build(true);
+    l.Begin();
+    l.Play({
+        {"CarPicked", 0, Expect().Objective(kCar).Clip(7)},
+        {"GotNotification", 0, Expect().Clip(0).Objective(kText).Clip(3)},
+        {"TurnOnMessagePanel", 0, Expect().Off("Popup").On("MessagePanel")},
+        {"TurnOffMessagePanel", 0, Expect().Clip(6).Off("MessagePanel").Objective(kLater)},
+        {"LowFuelTriggered", 0, Expect().Objective(kFuel).Clip(1).On("LowFuelPopup")},
+        {nullptr, 4.1f, Expect().Off("LowFuelPopup").Clip(4)},
+        {"TriggerNearPatrolStation", 0, Expect().Clip(5).Objective(kStation)},
+        {"PetrolStationReached", 0, Expect().On("FootCanvas/CompleteFoot").On("Canvas/CompleteCar")},
+    });
+    EXPECT_TRUE(l.Completed());
+    EXPECT_FALSE(LevelWorld::Controller(*car).enabled());
+    EXPECT_FALSE(LevelWorld::Controller(*car).engineRunning);
+    EXPECT_TRUE(LevelWorld::Body(*car).isKinematic);
+}
+
+TEST_F(Level1Test, NotificationRestartsThePopupsTweens) {
+    Build(false);
+    l.Begin();
+    const int before = popupTween->RestartCount();
+    l.Raise("GotNotification");
+    EXPECT_EQ(popupTween->RestartCount(), before + 1);
+    EXPECT_TRUE(popup->activeSelf());
+
+    const int messageBefore = messageTween->RestartCount();
+    l.Raise("TurnOnMessagePanel");
+    EXPECT_EQ(messageTween->RestartCount(), messageBefore + 1);
+}
+
+TEST_F(Level1Test, ReadingTheMessageStopsGameTimeAndTheLowFuelWait) {
+    Build(false);
+    l.Begin();
+    l.Raise("LowFuelTriggered");
+    l.w.StepSeconds(1.0);
+    l.Raise("TurnOnMessagePanel");
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    l.w.StepSeconds(10.0);
+    EXPECT_TRUE(script->lowFuelPopup->activeSelf()) << "the pop-up waits on game time";
+    l.Raise("TurnOffMessagePanel");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    l.w.StepSeconds(2.9);
+    EXPECT_TRUE(script->lowFuelPopup->activeSelf());
+    l.w.StepSeconds(0.2);
+    EXPECT_FALSE(script->lowFuelPopup->activeSelf());
+}
+
+TEST_F(Level1Test, ClosingTheMessageAloneStillRunsTimeAndItsEffects) {
+    Build(false);
+    l.Begin();
+    Time::SetTimeScale(0);
+    panel->SetActive(true);
+    l.Mark();
+    l.Raise("TurnOffMessagePanel");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(l.Journal(), Expect().Clip(6).Off("MessagePanel").Objective(kLater).Lines());
+}
+
+TEST_F(Level1Test, LowFuelTwiceRunsTwoPopupRoutines) {
+    Build(false);
+    l.Begin();
+    l.Raise("LowFuelTriggered");
+    const double first = l.w.engine.time();
+    l.w.StepSeconds(1.0);
+    l.Mark();
+    l.Raise("LowFuelTriggered");
+    l.w.StepSeconds(3.1);
+    EXPECT_FALSE(script->lowFuelPopup->activeSelf()) << "off 4 s after the first call";
+    l.w.StepSeconds(1.0);
+
+    std::vector<double> clip4At;
+    for (const TraceEvent& e : Trace::Events())
+        if (e.channel == "sound" && e.text == "clip4 from Level") clip4At.push_back(e.gameTime - first);
+    ASSERT_EQ(clip4At.size(), 2u);
+    EXPECT_NEAR(clip4At[0], 4.0, 0.05);
+    EXPECT_NEAR(clip4At[1], 5.0, 0.05);
+}
+
+TEST_F(Level1Test, TheLowFuelPopupStaysUpThroughAPause) {
+    Build(false);
+    l.Begin();
+    l.Raise("LowFuelTriggered");
+    l.w.StepSeconds(2.0);
+    Time::SetTimeScale(0);
+    l.w.StepSeconds(30.0);
+    Time::SetTimeScale(1);
+    l.w.StepSeconds(1.9);
+    EXPECT_TRUE(script->lowFuelPopup->activeSelf());
+    l.w.StepSeconds(0.2);
+    EXPECT_FALSE(script->lowFuelPopup->activeSelf());
+}
+
+TEST_F(Level1Test, ThePetrolStationWithoutAManagerOnlyStopsTheCar) {
+    Build(false);
+    l.Begin();
+    l.Raise("PetrolStationReached");
+    EXPECT_FALSE(LevelWorld::Controller(*car).enabled());
+    EXPECT_FALSE(LevelWorld::Controller(*car).engineRunning);
+    EXPECT_TRUE(LevelWorld::Body(*car).isKinematic);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(Level1Test, ASecondCallRepeatsTheStep) {
+    Build(false);
+    l.Begin();
+    l.Raise("CarPicked");
+    l.objective->SetText("");
+    l.footObjective->SetText("");
+    l.Mark();
+    l.Raise("CarPicked");
+    EXPECT_EQ(l.Journal(), Expect().Objective(kCar).Clip(7).Lines());
+}
+
+}  // namespace
