@@ -76,14 +76,14 @@ TEST_F(Level1Test, StepsInStoryOrder) {
 TEST_F(Level1Test, NotificationRestartsThePopupsTweens) {
     Build(false);
     l.Begin();
-    const int before = popupTween->RestartCount();
+    const int before = popupTween->timesStarted();
     l.Raise("GotNotification");
-    EXPECT_EQ(popupTween->RestartCount(), before + 1);
+    EXPECT_EQ(popupTween->timesStarted(), before + 1);
     EXPECT_TRUE(popup->activeSelf());
 
-    const int messageBefore = messageTween->RestartCount();
+    const int messageBefore = messageTween->timesStarted();
     l.Raise("TurnOnMessagePanel");
-    EXPECT_EQ(messageTween->RestartCount(), messageBefore + 1);
+    EXPECT_EQ(messageTween->timesStarted(), messageBefore + 1);
 }
 
 TEST_F(Level1Test, ReadingTheMessageStopsGameTimeAndTheLowFuelWait) {
@@ -138,14 +138,7 @@ TEST_F(Level1Test, TheLowFuelPopupStaysUpThroughAPause) {
     Build(false);
     l.Begin();
     l.Raise("LowFuelTriggered");
-    l.w.StepSeconds(2.0);
-    Time::SetTimeScale(0);
-    l.w.StepSeconds(30.0);
-    Time::SetTimeScale(1);
-    l.w.StepSeconds(1.9);
-    EXPECT_TRUE(script->lowFuelPopup->activeSelf());
-    l.w.StepSeconds(0.2);
-    EXPECT_FALSE(script->lowFuelPopup->activeSelf());
+    EXPECT_TRUE(l.WaitsThroughAPause(4, [&] { return !script->lowFuelPopup->activeSelf(); }));
 }
 
 TEST_F(Level1Test, ThePetrolStationWithoutAManagerOnlyStopsTheCar) {

@@ -95,14 +95,7 @@ TEST_F(Level2Test, APauseLengthensTheRefuelling) {
     Build(false);
     l.Begin();
     l.Raise("StartFillingFuel");
-    l.w.StepSeconds(2.0);
-    Time::SetTimeScale(0);
-    l.w.StepSeconds(20.0);
-    Time::SetTimeScale(1);
-    l.w.StepSeconds(2.9);
-    EXPECT_TRUE(script->fillFuelCs->activeSelf());
-    l.w.StepSeconds(0.2);
-    EXPECT_FALSE(script->fillFuelCs->activeSelf());
+    EXPECT_TRUE(l.WaitsThroughAPause(5, [&] { return !script->fillFuelCs->activeSelf(); }));
 }
 
 TEST_F(Level2Test, FillingTwiceFinishesTwice) {

@@ -133,14 +133,7 @@ TEST_F(Level3Test, PausesLengthenBothWaits) {
                           Case{"OndialogueFinish", 17, l.manager->completePanelFoot.get()}}) {
         SCOPED_TRACE(c.step);
         l.Raise(c.step);
-        l.w.StepSeconds(1.0);
-        Time::SetTimeScale(0);
-        l.w.StepSeconds(30.0);
-        Time::SetTimeScale(1);
-        l.w.StepSeconds(c.delay - 1.1);
-        EXPECT_FALSE(c.shown->activeSelf());
-        l.w.StepSeconds(0.2);
-        EXPECT_TRUE(c.shown->activeSelf());
+        EXPECT_TRUE(l.WaitsThroughAPause(c.delay, [&] { return c.shown->activeSelf(); }));
     }
 }
 

@@ -105,14 +105,7 @@ TEST_F(Level4Test, APauseLengthensTheSleep) {
     Build(false);
     l.Begin();
     l.Raise("OnInteractSleepTrigger");
-    l.w.StepSeconds(3.0);
-    Time::SetTimeScale(0);
-    l.w.StepSeconds(30.0);
-    Time::SetTimeScale(1);
-    l.w.StepSeconds(2.9);
-    EXPECT_TRUE(script->SleepCs->activeSelf());
-    l.w.StepSeconds(0.2);
-    EXPECT_FALSE(script->SleepCs->activeSelf());
+    EXPECT_TRUE(l.WaitsThroughAPause(6, [&] { return !script->SleepCs->activeSelf(); }));
 }
 
 TEST_F(Level4Test, SleepingWithoutAManagerOnlyEndsTheCutScene) {

@@ -75,14 +75,7 @@ TEST_F(Level5Test, PausesLengthenBothCutScenes) {
     for (const Case& c : {Case{nullptr, 14, script->cutSceneStartLevel.get()}, Case{"OnVendingMachineInteract", 6, script->dizzyCutscene.get()}}) {
         SCOPED_TRACE(c.step ? c.step : "start-up");
         if (c.step) l.Raise(c.step);
-        l.w.StepSeconds(1.0);
-        Time::SetTimeScale(0);
-        l.w.StepSeconds(30.0);
-        Time::SetTimeScale(1);
-        l.w.StepSeconds(c.delay - 1.1);
-        EXPECT_TRUE(c.cutScene->activeSelf());
-        l.w.StepSeconds(0.2);
-        EXPECT_FALSE(c.cutScene->activeSelf());
+        EXPECT_TRUE(l.WaitsThroughAPause(c.delay, [&] { return !c.cutScene->activeSelf(); }));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,20 @@ public:
     bool Completed() const {
         return manager && manager->completePanelFoot->activeSelf() && manager->completePanelCar->activeSelf() &&
                engine::Time::timeScale() == 0.0f;
+    }
+
+    // A wait of `delay` s of game time with a 30 s pause inside it: `done` must stay false until
+    // the whole delay has passed in game time, and hold just after.
+    ::testing::AssertionResult WaitsThroughAPause(float delay, const std::function<bool()>& done) {
+        w.StepSeconds(1.0);
+        engine::Time::SetTimeScale(0);
+        w.StepSeconds(30.0);
+        engine::Time::SetTimeScale(1);
+        w.StepSeconds(delay - 1.1);
+        if (done()) return ::testing::AssertionFailure() << "done before " << delay << " s of game time";
+        w.StepSeconds(0.2);
+        if (!done()) return ::testing::AssertionFailure() << "not done after " << delay << " s of game time";
+        return ::testing::AssertionSuccess();
     }
 
     // Raises a step by its registered name, as a scene binding or a delayed call would.
