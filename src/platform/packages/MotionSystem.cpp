@@ -1,0 +1,50 @@
+#include "platform/packages/MotionSystem.h"
+
+#include <algorithm>
+
+#include "platform/packages/PhysicsMover.h"
+
+namespace engine {
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    SystemRegistry::Add(Stage::Physics, 10, []() -> std::unique_ptr<System> { return std::make_unique<MotionSystem>(10); });
+    SystemRegistry::Add(Stage::Physics, 20, []() -> std::unique_ptr<System> { return std::make_unique<MotionSystem>(20); });
+    return true;
+}();
+
+}  // namespace
+
+MotionSystem* MotionSystem::For(int order) {
+    if (!Engine::HasCurrent()) return nullptr;
+    System* found = Engine::Current().FindSystem([order](System& s) {
+        auto* m = dynamic_cast<MotionSystem*>(&s);
+        return m && m->order_ == order;
+    });
+    return static_cast<MotionSystem*>(found);
+}
+
+void MotionSystem::Add(PhysicsMover& mover) {
+    if (std::none_of(movers_.begin(), movers_.end(), [&](const Ref<PhysicsMover>& m) { return m.get() == &mover; }))
+        movers_.emplace_back(&mover);
+}
+
+void MotionSystem::Remove(PhysicsMover& mover) {
+    std::erase_if(movers_, [&](const Ref<PhysicsMover>& m) { return m.get() == &mover; });
+}
+
+void MotionSystem::OnSceneUnloaded() {
+    std::erase_if(movers_, [](const Ref<PhysicsMover>& m) { return !m.exists(); });
+}
+
+void MotionSystem::Run(Stage) {
+    const float dt = static_cast<float>(Engine::Current().deltaTime());
+    auto movers = movers_;
+    for (const auto& m : movers) {
+        if (!m.exists() || !m->isActiveAndEnabled()) continue;
+        Engine::Safely("physics step", m.get(), [&] { m->PhysicsStep(dt); });
+    }
+}
+
+}  // namespace engine

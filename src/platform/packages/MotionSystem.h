@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class PhysicsMover;
+
+// Moves the package components of one motion order in the physics step: the on-foot rig at
+// order 10, cars at 20, ahead of trigger detection at 100.
+class MotionSystem : public System {
+public:
+    explicit MotionSystem(int order) : order_(order) {}
+    static MotionSystem* For(int order);
+
+    void Run(Stage stage) override;
+    void OnSceneUnloaded() override;
+    void Add(PhysicsMover& mover);
+    void Remove(PhysicsMover& mover);
+    int order() const { return order_; }
+
+private:
+    int order_;
+    std::vector<Ref<PhysicsMover>> movers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/packages/OffScreenMarker.h"
+
+namespace engine {
+
+ENGINE_REGISTER(OffScreenMarker) {}
+
+}  // namespace engine

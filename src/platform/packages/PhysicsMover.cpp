@@ -1,0 +1,77 @@
+#include "platform/packages/PhysicsMover.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/packages/MotionSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace engine {
+
+ENGINE_REGISTER(PhysicsMover) {}
+
+namespace {
+
+std::vector<Collider*> LiveColliders(const GameObject& go) {
+    std::vector<Collider*> out;
+    for (Collider* c : go.GetComponentsInChildren<Collider>())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+void PhysicsMover::TravelTo(Transform* target) {
+    target_ = Ref<Transform>(target);
+    travel_ = target ? Travel::Underway : Travel::Idle;
+    note_.clear();
+}
+
+void PhysicsMover::CancelTravel() {
+    target_.reset();
+    travel_ = Travel::Idle;
+    note_.clear();
+}
+
+void PhysicsMover::StopTravel(std::string why) {
+    if (travel_ != Travel::Underway) return;
+    travel_ = Travel::Stopped;
+    note_ = std::move(why);
+}
+
+std::string PhysicsMover::OffNote() const { return GetName() + " was switched off on the way"; }
+
+void PhysicsMover::OnEnable() {
+    if (auto* system = MotionSystem::For(MotionOrder())) system->Add(*this);
+}
+
+void PhysicsMover::OnDisable() {
+    if (auto* system = MotionSystem::For(MotionOrder())) system->Remove(*this);
+    StopTravel(OffNote());
+}
+
+bool PhysicsMover::Touches(const GameObject& target) const {
+    const auto mine = LiveColliders(*gameObject());
+    for (Collider* theirs : LiveColliders(target))
+        for (Collider* own : mine)
+            if (own != theirs && Physics::Overlap(*own, *theirs)) return true;
+    return false;
+}
+
+void PhysicsMover::Advance(float speed, float dt) {
+    if (travel_ != Travel::Underway) return;
+    if (!target_.exists() || !target_->gameObject()->activeInHierarchy()) {
+        StopTravel("the destination is gone");
+        return;
+    }
+    Transform* self = transform();
+    const Vector3 here = self->position();
+    const Vector3 goal = target_->position();
+    const Vector3 spot(goal.x, here.y, goal.z);
+    const Vector3 next = Vec3::MoveTowards(here, spot, speed * dt);
+    const Vector3 heading = spot - here;
+    if (Vec3::SqrMagnitude(heading) > 1e-8f) self->SetRotation(Quat::LookRotation(Vec3::Normalized(heading)));
+    self->SetPosition(next);
+    if (Vec3::Distance(next, spot) < 1e-3f || Touches(*target_->gameObject())) travel_ = Travel::Arrived;
+}
+
+}  // namespace engine

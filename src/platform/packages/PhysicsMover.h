@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+// A package component that moves its object in the physics step, before trigger detection, so
+// that whatever it carries through a trigger volume is reported. It can travel to a target:
+// along the ground (its height kept), facing the way it goes, until one of its colliders
+// touches one of the target's (the target's object or below) or it stands on the target's spot.
+class PhysicsMover : public Behaviour {
+    ENGINE_OBJECT(PhysicsMover, Behaviour)
+public:
+    enum class Travel { Idle, Underway, Arrived, Stopped };
+
+    void TravelTo(Transform* target);
+    void CancelTravel();
+    Travel travel() const { return travel_; }
+    // Why the last journey stopped short.
+    const std::string& travelNote() const { return note_; }
+    Transform* travelTarget() const { return target_.get(); }
+
+    // Which physics-step system moves it (lower runs first).
+    virtual int MotionOrder() const = 0;
+    virtual void PhysicsStep(float dt) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // One step of the journey at `speed` metres per second.
+    void Advance(float speed, float dt);
+    void StopTravel(std::string why);
+    // What a journey's end says when the component goes off on the way.
+    virtual std::string OffNote() const;
+
+private:
+    bool Touches(const GameObject& target) const;
+
+    Ref<Transform> target_;
+    Travel travel_ = Travel::Idle;
+    std::string note_;
+};
+
+}  // namespace engine
