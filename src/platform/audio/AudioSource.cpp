@@ -21,8 +21,13 @@ ENGINE_REGISTER(AudioSource) {
 }
 
 bool AudioSource::CanPlay(const char* what) const {
+    // A destroyed source's object may be gone already: not a word about it.
+    if (IsDestroyed()) {
+        Log::Warning(std::string(what) + " on a destroyed audio source ignored");
+        return false;
+    }
     const GameObject* go = gameObject();
-    if (IsDestroyed() || !go || !go->IsLive() || !go->activeInHierarchy() || !enabled()) {
+    if (!go || !go->IsLive() || !go->activeInHierarchy() || !enabled()) {
         Log::Warning(std::string(what) + " on an audio source that is not active and enabled" +
                      (go ? " ('" + go->Path() + "')" : std::string()) + " ignored");
         return false;

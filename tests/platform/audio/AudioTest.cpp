@@ -127,6 +127,20 @@ TEST_F(AudioTest, OnlyAnActiveEnabledSourcePlaysAndSwitchingItOffStopsIt) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+TEST_F(AudioTest, DestroyedSourceIsSilent) {
+    Ref<AudioSource> src(MakeSource("Gone"));
+    src->clip = voice;
+    src->Play();
+    w.engine.Destroy(src->gameObject());
+    w.Step();
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    src->PlayOneShot(thud);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_EQ(AudioLog::Clips(), std::vector<std::string>{"voice_1"});
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "Play on a destroyed audio source ignored"), 1);
+}
+
 TEST_F(AudioTest, PlayOnAwakePlaysTheClipAtEachActivation) {
     auto go = GameObject::Create("Music");
     auto* src = go->AddComponent<AudioSource>();

@@ -185,7 +185,7 @@ TEST_F(RenderTest, OnlyActiveEnabledCamerasRender) {
     auto* off = w.Add<Camera>(offObject);
     offObject->SetActive(false);
     GameObject* gone = w.Make("Gone");
-    auto* destroyed = w.Add<Camera>(gone);
+    Ref<Camera> destroyed(w.Add<Camera>(gone));
     w.engine.Destroy(gone);
     w.Step(3);
     EXPECT_EQ(on->renderCount(), 3);

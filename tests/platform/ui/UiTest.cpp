@@ -54,7 +54,7 @@ TEST_F(UiTest, TextTracesPathAndTextOnlyWhenItChanges) {
 }
 
 TEST_F(UiTest, DestroyedTextKeepsItsLastTextAndIgnoresNewOnes) {
-    auto* text = w.Add<Text>(w.Make("T"));
+    Ref<Text> text(w.Add<Text>(w.Make("T")));
     text->SetText("kept");
     w.engine.Destroy(text->gameObject());
     w.Step();
@@ -105,7 +105,7 @@ TEST_F(UiTest, ButtonNotInAnySceneOrDestroyedTakesNoPress) {
     loose->onClick.AddListener([&] { ++n; });
     EXPECT_FALSE(loose->Press());
 
-    auto* live = w.Add<Button>(w.Make("Live"));
+    Ref<Button> live(w.Add<Button>(w.Make("Live")));
     live->onClick.AddListener([&] { ++n; });
     EXPECT_TRUE(live->Press());
     w.engine.Destroy(live->gameObject());
