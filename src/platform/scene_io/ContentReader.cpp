@@ -1,0 +1,231 @@
+#include "platform/scene_io/ContentReader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/render/ImagePass.h"
+#include "platform/render/Material.h"
+#include "platform/scene_io/SceneBuilder.h"
+#include "platform/scene_io/YamlReader.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+const YamlReader::Entry* FindEntry(const std::vector<YamlReader::Entry>& entries, const std::string& key) {
+    for (const auto& e : entries)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+std::string Place(const YamlReader& reader, const YAML::Mark& at) {
+    return reader.File() + ":" + std::to_string(at.line + 1) + ":" + std::to_string(at.column + 1);
+}
+
+// Where a template's name is written, for the message about a name given twice.
+YAML::Mark NameMark(const YAML::Node& item) {
+    for (const auto& kv : item)
+        if (kv.first.IsScalar() && kv.first.Scalar() == "name") return kv.second.Mark();
+    return item.Mark();
+}
+
+std::string PassNames() {
+    std::string names;
+    for (const auto& n : ImagePass::Names()) names += (names.empty() ? "" : ", ") + n;
+    return names;
+}
+
+// One asset of a section: made from its type, named, its other keys set as fields.
+class AssetSection {
+public:
+    AssetSection(YamlReader& reader, SceneBuilder& builder, AssetLibrary& library)
+        : reader_(reader), builder_(builder), library_(library) {}
+
+    void Named(const std::string& name, const YAML::Mark& at, Ref<Object> asset) {
+        if (!library_.Add(name, std::move(asset), Place(reader_, at)))
+            reader_.Error(at, "duplicate asset name '" + name + "' (first at " + library_.Where(name) + ")");
+    }
+
+    // clips, sprites, materials (`fixed` set) and data assets (the type given by `type`).
+    void Read(const YAML::Node& item, const std::string& section, const TypeInfo* fixed) {
+        std::vector<YamlReader::Entry> entries;
+        if (!reader_.Entries(item, "an entry of '" + section + "'", entries)) return;
+        const YamlReader::Entry* name = FindEntry(entries, "name");
+        if (!name || !name->value.IsScalar() || name->value.Scalar().empty()) {
+            if (name) reader_.Error(name->At(), "'name' takes an asset name, not " + YamlReader::Describe(name->value));
+            else reader_.Error(item, "an asset needs a name");
+            return;
+        }
+        const TypeInfo* type = fixed;
+        std::vector<std::string> skip{"name"};
+        if (!type) {
+            skip.push_back("type");
+            type = DataType(entries, item);
+            if (!type) return;
+        }
+        auto asset = type->Create();
+        asset->SetName(name->value.Scalar());
+        builder_.ReadFields(*asset, entries, skip, SceneBuilder::kNoPaths);
+        if (type == &AudioClip::StaticType() && !FindEntry(entries, "length"))
+            reader_.Error(item, "clip '" + name->value.Scalar() + "' needs a length");
+        if (type == &Material::StaticType()) CheckPasses(entries);
+        Named(name->value.Scalar(), name->value.Mark(), Ref<Object>(asset));
+    }
+
+private:
+    const TypeInfo* DataType(const std::vector<YamlReader::Entry>& entries, const YAML::Node& item) {
+        const YamlReader::Entry* e = FindEntry(entries, "type");
+        if (!e) {
+            reader_.Error(item, "a data asset needs a type");
+            return nullptr;
+        }
+        const TypeInfo* type = e->value.IsScalar() ? TypeRegistry::Find(e->value.Scalar()) : nullptr;
+        if (!type) {
+            reader_.Error(e->At(), "unknown data asset type " + YamlReader::Describe(e->value));
+            return nullptr;
+        }
+        if (type->IsA(Component::StaticType()) || type->IsA(GameObject::StaticType()) || !type->CanCreate()) {
+            reader_.Error(e->At(), "'" + type->Name() + "' is not a data asset type");
+            return nullptr;
+        }
+        return type;
+    }
+
+    void CheckPasses(const std::vector<YamlReader::Entry>& entries) {
+        const YamlReader::Entry* passes = FindEntry(entries, "passes");
+        if (!passes || !passes->value.IsSequence()) return;
+        for (const auto& p : passes->value)
+            if (p.IsScalar() && !ImagePass::Exists(p.Scalar()))
+                reader_.Error(p, "unknown pass kind '" + p.Scalar() + "' (" + PassNames() + ")");
+    }
+
+    YamlReader& reader_;
+    SceneBuilder& builder_;
+    AssetLibrary& library_;
+};
+
+}  // namespace
+
+bool ContentReader::ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return false;
+    text = std::move(s).str();
+    return true;
+}
+
+bool ContentReader::BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,
+                              std::vector<SceneEntry>& scenes) {
+    YamlReader reader(file, diagnostics);
+    const size_t before = reader.ErrorCount();
+    YAML::Node doc;
+    if (!reader.Parse(text, doc)) return false;
+    std::vector<YamlReader::Entry> entries;
+    if (!reader.Entries(doc, "the build list", entries)) return false;
+    bool listed = false;
+    for (const auto& e : entries) {
+        if (e.key != "scenes") {
+            reader.Error(e.keyNode, "unknown key '" + e.key + "' in the build list (scenes)");
+            continue;
+        }
+        listed = true;
+        std::vector<YAML::Node> items;
+        if (!reader.Items(e.value, e.At(), "'scenes'", items)) continue;
+        for (const auto& item : items) {
+            if (!item.IsScalar() || item.Scalar().empty()) {
+                reader.Error(item, "a scene is given by its name, not " + YamlReader::Describe(item));
+                continue;
+            }
+            auto same = std::find_if(scenes.begin(), scenes.end(), [&](const SceneEntry& s) { return s.name == item.Scalar(); });
+            if (same != scenes.end()) {
+                reader.Error(item, "scene '" + item.Scalar() + "' is on the build list twice");
+                continue;
+            }
+            scenes.push_back({item.Scalar(), item.Mark().line + 1, item.Mark().column + 1});
+        }
+    }
+    if (!listed) reader.Error(doc, "the build list needs 'scenes'");
+    return reader.Finish(before);
+}
+
+bool ContentReader::Assets(const std::string& file, const std::string& text, Diagnostics& diagnostics, AssetLibrary& library) {
+    YamlReader reader(file, diagnostics);
+    const size_t before = reader.ErrorCount();
+    YAML::Node doc;
+    if (!reader.Parse(text, doc)) return false;
+    std::vector<YamlReader::Entry> entries;
+    // An empty file is a library without assets.
+    if (!doc.IsNull() && !reader.Entries(doc, "the asset file", entries)) return false;
+
+    static const char* const kSections[] = {"clips", "sprites", "materials", "data", "templates"};
+    for (const auto& e : entries)
+        if (std::find(std::begin(kSections), std::end(kSections), e.key) == std::end(kSections))
+            reader.Error(e.keyNode, "unknown key '" + e.key + "' in the asset file (clips, sprites, materials, data, templates)");
+
+    SceneBuilder builder(reader, library);
+    AssetSection section(reader, builder, library);
+    std::vector<Ref<GameObject>> templates;
+    // Every asset exists before any reference among them is resolved, so the order of the
+    // sections and of the entries does not matter.
+    for (const char* key : kSections) {
+        const YamlReader::Entry* e = FindEntry(entries, key);
+        std::vector<YAML::Node> items;
+        if (!e || !reader.Items(e->value, e->At(), std::string("'") + key + "'", items)) continue;
+        const std::string name = key;
+        for (const auto& item : items) {
+            if (name == "templates") {
+                Ref<GameObject> root = builder.ReadRoot(item, builder.NewScope());
+                if (!root.isSet()) continue;
+                templates.push_back(root);
+                if (!root->GetName().empty()) section.Named(root->GetName(), NameMark(item), Ref<Object>(root));
+            } else {
+                const TypeInfo* fixed = name == "clips"       ? &AudioClip::StaticType()
+                                        : name == "sprites"   ? &Sprite::StaticType()
+                                        : name == "materials" ? &Material::StaticType()
+                                                              : nullptr;
+                section.Read(item, name, fixed);
+            }
+        }
+    }
+    builder.Resolve();
+    return reader.Finish(before);
+}
+
+bool ContentReader::Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
+                          Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots) {
+    YamlReader reader(file, diagnostics);
+    const size_t before = reader.ErrorCount();
+    YAML::Node doc;
+    if (!reader.Parse(text, doc)) return false;
+    std::vector<YamlReader::Entry> entries;
+    if (!reader.Entries(doc, "a scene file", entries)) return false;
+
+    SceneBuilder builder(reader, assets);
+    const int scope = builder.NewScope();
+    std::vector<Ref<GameObject>> built;
+    bool listed = false;
+    for (const auto& e : entries) {
+        if (e.key == "objects") {
+            listed = true;
+            builder.ReadObjects(e.value, e.At(), scope, built);
+        } else {
+            reader.Error(e.keyNode, "unknown key '" + e.key + "' in a scene file (objects)");
+        }
+    }
+    if (!listed) reader.Error(doc, "a scene file needs 'objects'");
+    builder.Resolve();
+    if (!reader.Finish(before)) {
+        SceneBuilder::Discard(built);
+        return false;
+    }
+    roots.insert(roots.end(), built.begin(), built.end());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene_io/AssetLibrary.h"
+#include "platform/scene_io/Diagnostics.h"
+
+namespace engine {
+
+// The three kinds of content file, read from their text. Each reports its problems to the
+// diagnostics and returns true when it found none.
+class ContentReader {
+public:
+    struct SceneEntry {
+        std::string name;
+        int line = 0, column = 0;
+    };
+
+    // The whole file; false when it cannot be read.
+    static bool ReadText(const std::string& path, std::string& text);
+
+    // build.yaml: `scenes: [Name, ...]`, position = build index.
+    static bool BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,
+                          std::vector<SceneEntry>& scenes);
+    // assets.yaml: clips, sprites, materials, data assets and templates, added to `library`
+    // (all that could be made, also when the file has problems).
+    static bool Assets(const std::string& file, const std::string& text, Diagnostics& diagnostics, AssetLibrary& library);
+    // A scene file: its top-level objects, staged. Nothing when the file has problems.
+    static bool Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
+                      Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots);
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "platform/scene_io/YamlReader.h"
+
+#include <charconv>
+#include <unordered_set>
+
+namespace engine {
+
+bool YamlReader::Parse(const std::string& text, YAML::Node& root) {
+    try {
+        root = YAML::Load(text);
+        return true;
+    } catch (const YAML::ParserException& e) {
+        Error(e.mark, "YAML syntax: " + e.msg);
+    } catch (const std::exception& e) {
+        Error(YAML::Mark(), std::string("YAML: ") + e.what());
+    }
+    return false;
+}
+
+void YamlReader::Error(const YAML::Mark& at, const std::string& message) {
+    // Marks count from 0, and a value that is not in the text has none (-1).
+    diagnostics_.Add(file_, at.line < 0 ? 1 : at.line + 1, at.column < 0 ? 1 : at.column + 1, message);
+}
+
+bool YamlReader::Entries(const YAML::Node& node, const std::string& what, std::vector<Entry>& out) {
+    out.clear();
+    if (!node.IsMap()) {
+        Error(node, what + " is a map, not " + Describe(node));
+        return false;
+    }
+    out.reserve(node.size());
+    std::unordered_set<std::string> seen;
+    for (const auto& kv : node) {
+        if (!kv.first.IsScalar()) {
+            Error(kv.first, "a key is a name, not " + Describe(kv.first));
+            continue;
+        }
+        const std::string& key = kv.first.Scalar();
+        if (!seen.insert(key).second) {
+            Error(kv.first, "key '" + key + "' is given twice");
+            continue;
+        }
+        out.push_back({key, kv.first, kv.second});
+    }
+    return true;
+}
+
+bool YamlReader::Items(const YAML::Node& node, const YAML::Mark& at, const std::string& what, std::vector<YAML::Node>& out) {
+    out.clear();
+    if (node.IsNull()) return true;
+    if (!node.IsSequence()) {
+        Error(at, what + " is a list, not " + Describe(node));
+        return false;
+    }
+    out.reserve(node.size());
+    for (const auto& item : node) out.push_back(item);
+    return true;
+}
+
+std::string YamlReader::Describe(const YAML::Node& node) {
+    switch (node.Type()) {
+        case YAML::NodeType::Scalar: {
+            const std::string& s = node.Scalar();
+            return "'" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "'";
+        }
+        case YAML::NodeType::Sequence:
+            return node.size() == 1 ? "a list of 1 item" : "a list of " + std::to_string(node.size()) + " items";
+        case YAML::NodeType::Map: return "a map";
+        default: return "nothing";
+    }
+}
+
+bool YamlReader::ToBool(const YAML::Node& node, bool& out) {
+    if (!node.IsScalar()) return false;
+    const std::string& s = node.Scalar();
+    if (s == "true" || s == "True" || s == "TRUE") {
+        out = true;
+        return true;
+    }
+    if (s == "false" || s == "False" || s == "FALSE") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+    const char* first = s.data();
+    const char* last = first + s.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
+    if (first == last || (first != s.data() && *first == '-')) return false;
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last;
+}
+}  // namespace
+
+bool YamlReader::ToInt(const YAML::Node& node, int& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
+
+bool YamlReader::ToFloat(const YAML::Node& node, float& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
+
+bool YamlReader::ToFloats(const YAML::Node& node, size_t count, float* out) {
+    if (!node.IsSequence() || node.size() != count) return false;
+    size_t i = 0;
+    for (const auto& item : node)
+        if (!ToFloat(item, out[i++])) return false;
+    return true;
+}
+
+}  // namespace engine
