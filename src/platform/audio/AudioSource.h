@@ -19,7 +19,7 @@ public:
     float volume = 1.0f;
     bool loop = false;
     // Plays `clip` each time the source becomes active and enabled.
-    bool playOnAwake = true;
+    bool playOnAwake = false;
 
     // Plays `clip` from the start; whatever Play started before stops.
     void Play();

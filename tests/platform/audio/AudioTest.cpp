@@ -18,9 +18,7 @@ class AudioTest : public ::testing::Test {
 protected:
     AudioSource* MakeSource(const std::string& name, GameObject* parent = nullptr) {
         GameObject* go = w.Make(name, parent);
-        auto* s = w.Add<AudioSource>(go);
-        s->playOnAwake = false;
-        return s;
+        return w.Add<AudioSource>(go);
     }
     TestWorld w;
     Ref<AudioClip> voice = AudioClip::Create("voice_1", 1.0f);
@@ -127,6 +125,14 @@ TEST_F(AudioTest, OnlyAnActiveEnabledSourcePlaysAndSwitchingItOffStopsIt) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+TEST_F(AudioTest, SourceWithAClipIsSilentUntilPlayed) {
+    auto go = GameObject::Create("Voice");
+    go->AddComponent<AudioSource>()->clip = voice;
+    w.engine.AddToScene(go);
+    EXPECT_FALSE(go->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_TRUE(AudioLog::Entries().empty());
+}
+
 TEST_F(AudioTest, DestroyedSourceIsSilent) {
     Ref<AudioSource> src(MakeSource("Gone"));
     src->clip = voice;
@@ -145,6 +151,7 @@ TEST_F(AudioTest, PlayOnAwakePlaysTheClipAtEachActivation) {
     auto go = GameObject::Create("Music");
     auto* src = go->AddComponent<AudioSource>();
     src->clip = voice;
+    src->playOnAwake = true;
     w.engine.AddToScene(go);
     EXPECT_TRUE(src->isPlaying());
     go->SetActive(false);
