@@ -132,6 +132,7 @@ void Engine::RunFocus() {
     pendingFocus_.clear();
     for (bool focus : changes) {
         hasFocus_ = focus;
+        Trace::Emit("focus", focus ? "gained" : "lost");
         const size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i].get();
