@@ -83,6 +83,8 @@ void Engine::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 
 void Engine::Step() {
     ++frame_;
+    // What is scheduled from here on, Starts and Updates included, belongs to this frame.
+    scheduler_.currentFrame_ = frame_;
     const double prevGame = gameTime_, prevReal = realTime_;
     unscaledDelta_ = options_.step;
     realTime_ += unscaledDelta_;
