@@ -1,0 +1,188 @@
+#include "Scripts/GameManager.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/packages/CarController.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+using namespace engine;
+
+Ref<GameManager> GameManager::instance;
+
+ENGINE_REGISTER(GameManager) {
+    t.Heading("Levels Data");
+    t.Field("levels", &GameManager::levels);
+    t.Field("levelController", &GameManager::levelController);
+    t.Heading("GameMechanics");
+    t.Field("playerFps", &GameManager::playerFps);
+    t.Field("playerCamera", &GameManager::playerCamera);
+    t.Field("playerUiCanvas", &GameManager::playerUiCanvas);
+    t.Field("playerWeapons", &GameManager::playerWeapons);
+    t.Field("carVehicle", &GameManager::carVehicle);
+    t.Field("carVehicleCamera", &GameManager::carVehicleCamera);
+    t.Field("carVehicleCanvas", &GameManager::carVehicleCanvas);
+    t.Field("footCanvasMain", &GameManager::footCanvasMain);
+    t.Heading("Level Start Positions");
+    t.Field("carPositionsLevelWise", &GameManager::carPositionsLevelWise);
+    t.Field("playerPositionsLevelWise", &GameManager::playerPositionsLevelWise);
+    t.Field("playerExitPositionFromCar", &GameManager::playerExitPositionFromCar);
+    t.Heading("UI");
+    t.Field("completePanelFoot", &GameManager::completePanelFoot);
+    t.Field("completePanelCar", &GameManager::completePanelCar);
+    t.Field("pausePanel", &GameManager::pausePanel);
+    t.Field("pausePanelCar", &GameManager::pausePanelCar);
+    t.Field("loadingPanel", &GameManager::loadingPanel);
+    t.Field("loadingPanelCar", &GameManager::loadingPanelCar);
+    t.Field("levelLoadfade", &GameManager::levelLoadfade);
+
+    t.Method("StartLevel", &GameManager::StartLevel);
+    t.Method("EnterCar", &GameManager::EnterCar);
+    t.Method("ExitCar", &GameManager::ExitCar);
+    t.Method("CompleteLevel", &GameManager::CompleteLevel);
+    t.Method("NextLevel", &GameManager::NextLevel);
+    t.Method("ResetProgress", &GameManager::ResetProgress);
+    t.Method("OnClickPauseBtn", &GameManager::OnClickPauseBtn);
+    t.Method("OnClickResumeBtn", &GameManager::OnClickResumeBtn);
+    t.Method("OnClickHomeBtn", &GameManager::OnClickHomeBtn);
+    t.Method("OnClickRestartBtn", &GameManager::OnClickRestartBtn);
+    t.Method("LoadMenuScene", &GameManager::LoadMenuScene);
+    t.Method("ReloadScene", &GameManager::ReloadScene);
+    t.Routine("DelayedEnterCar", &GameManager::DelayedEnterCar);
+}
+
+void GameManager::Awake() {
+    // A reloaded scene's manager takes over from the old one.
+    instance = Ref<GameManager>(this);
+    footCanvasMain->SetActive(false);
+}
+
+void GameManager::Start() {
+    levelLoadfade->SetActive(false);
+    currentLevelIndex = PlayerPrefs::GetInt(LEVEL_KEY, 0);
+    StartLevel(currentLevelIndex);
+}
+
+void GameManager::StartLevel(int index) {
+    if (index >= static_cast<int>(levelController->levelObjects.size())) {
+        Log::Info("Game Finished");
+        return;
+    }
+    currentLevelIndex = index;
+    Log::Info("Starting Level: " + std::to_string(index));
+    footCanvasMain->SetActive(true);
+    levelController->SetupLevel(index);
+    SetupLevelStartPositions(index);
+}
+
+void GameManager::SetupLevelStartPositions(int index) {
+    const auto i = static_cast<size_t>(index);
+    Transform* player = playerFps->transform();
+    if (levels[i]->startInCar) {
+        Transform* car = carVehicle->transform();
+        car->SetPosition(carPositionsLevelWise[i]->position());
+        car->SetRotation(carPositionsLevelWise[i]->rotation());
+        player->SetPosition(playerPositionsLevelWise[i]->position());
+        player->SetRotation(playerPositionsLevelWise[i]->rotation());
+        // The level root's own start-up runs first; driving begins a frame later.
+        StartRoutine(DelayedEnterCar());
+    } else {
+        player->SetPosition(playerPositionsLevelWise[i]->position());
+        player->SetRotation(playerPositionsLevelWise[i]->rotation());
+        ExitCar();
+    }
+}
+
+Routine GameManager::DelayedEnterCar() {
+    co_await NextFrame{};
+    EnterCar();
+}
+
+void GameManager::EnterCar() {
+    PlayerPrefs::Save();
+    playerFps->transform()->SetParent(carVehicle->transform(), true);
+    playerFps->SetActive(false);
+    playerCamera->SetActive(false);
+    playerUiCanvas->SetActive(false);
+    playerWeapons->SetActive(false);
+    carVehicle->GetComponent<CarController>()->SetEnabled(true);
+    carVehicle->SetActive(true);
+    carVehicleCamera->SetActive(true);
+    carVehicleCanvas->SetActive(true);
+    footCanvasMain->SetActive(false);
+}
+
+void GameManager::ExitCar() {
+    PlayerPrefs::Save();
+    playerFps->transform()->SetParent(nullptr, true);
+    // Only the second and third levels have the player step out beside the car.
+    if (currentLevelIndex == 1 || currentLevelIndex == 2)
+        playerFps->transform()->SetPosition(playerExitPositionFromCar->position());
+    playerFps->SetActive(true);
+    playerCamera->SetActive(true);
+    playerUiCanvas->SetActive(true);
+    playerWeapons->SetActive(true);
+    carVehicle->GetComponent<CarController>()->SetEnabled(false);
+    carVehicle->SetActive(false);
+    carVehicleCamera->SetActive(false);
+    carVehicleCanvas->SetActive(false);
+    footCanvasMain->SetActive(true);
+}
+
+void GameManager::CompleteLevel() {
+    completePanelFoot->SetActive(true);
+    completePanelCar->SetActive(true);
+    Time::SetTimeScale(0);
+}
+
+void GameManager::NextLevel() {
+    Time::SetTimeScale(1);
+    completePanelFoot->SetActive(false);
+    completePanelCar->SetActive(false);
+    currentLevelIndex += 1;
+    PlayerPrefs::SetInt(LEVEL_KEY, currentLevelIndex);
+    PlayerPrefs::Save();
+    if (currentLevelIndex < static_cast<int>(levelController->levelObjects.size())) {
+        StartLevel(currentLevelIndex);
+    } else {
+        Log::Info("Game Finished");
+    }
+}
+
+void GameManager::ResetProgress() {
+    PlayerPrefs::DeleteAll();
+    currentLevelIndex = 0;
+    StartLevel(0);
+}
+
+void GameManager::OnClickPauseBtn() {
+    Time::SetTimeScale(0);
+    pausePanel->SetActive(true);
+    pausePanelCar->SetActive(true);
+}
+
+void GameManager::OnClickResumeBtn() {
+    Time::SetTimeScale(1);
+    pausePanel->SetActive(false);
+    pausePanelCar->SetActive(false);
+}
+
+void GameManager::OnClickHomeBtn() {
+    Time::SetTimeScale(1);
+    loadingPanel->SetActive(true);
+    loadingPanelCar->SetActive(true);
+    Invoke("LoadMenuScene", 6);
+}
+
+void GameManager::OnClickRestartBtn() {
+    Time::SetTimeScale(1);
+    loadingPanel->SetActive(true);
+    loadingPanelCar->SetActive(true);
+    Invoke("ReloadScene", 6);
+}
+
+void GameManager::LoadMenuScene() { Engine::Current().LoadScene("MainMenu"); }
+
+void GameManager::ReloadScene() { Engine::Current().LoadScene(Engine::Current().ActiveScene().buildIndex()); }
