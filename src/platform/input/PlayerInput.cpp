@@ -1,0 +1,293 @@
+#include "platform/input/PlayerInput.h"
+
+#include <fmt/format.h>
+
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/packages/AICarController.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/FirstPersonController.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+
+namespace engine {
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    SystemRegistry::Add(Stage::Input, 10, []() -> std::unique_ptr<System> { return std::make_unique<PlayerInput>(); });
+    return true;
+}();
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+GameObject* FindObject(std::string_view path) {
+    GameObject* go = Engine::Current().Find(path);
+    return go && !go->IsDestroyed() ? go : nullptr;
+}
+
+// The object at `path`, if it is there and shown; otherwise why not.
+GameObject* ShownObject(std::string_view path, std::string& why) {
+    GameObject* go = FindObject(path);
+    if (!go) {
+        why = "there is no object " + Quote(path);
+        return nullptr;
+    }
+    if (!go->activeInHierarchy()) {
+        why = Quote(path) + " is not active";
+        return nullptr;
+    }
+    return go;
+}
+
+FirstPersonController* OnFootPlayer() {
+    auto* rig = Engine::Current().FindFirstActive<FirstPersonController>();
+    return rig && rig->isActiveAndEnabled() ? rig : nullptr;
+}
+
+// Where to aim at an object: the middle of its first collider, else its position.
+Vector3 AimPoint(const GameObject& go) {
+    for (Collider* c : go.GetComponentsInChildren<Collider>())
+        if (c->isActiveAndEnabled()) return c->bounds().center;
+    return go.transform()->position();
+}
+
+const char* WhyButtonRefuses(const Button& b) {
+    if (!b.gameObject()->activeInHierarchy()) return "the button is not shown";
+    if (!b.enabled()) return "the button is disabled";
+    if (!b.interactable) return "the button is not interactable";
+    return nullptr;
+}
+
+// The use action would reach something: what the view rests on is usable (and is `target` or
+// below it, when one is given).
+bool CanUse(const FirstPersonController& rig, const GameObject* target, std::string& why) {
+    Collider* aimed = rig.AimedCollider();
+    if (!aimed) {
+        if (!target) {
+            why = fmt::format("nothing within reach ({:g} m)", rig.useReach);
+            return false;
+        }
+        const float distance = Vec3::Distance(rig.EyePosition(), AimPoint(*target));
+        why = distance > rig.useReach
+                  ? fmt::format("{} is {:.1f} m away; the reach is {:g} m", Quote(target->Path()), distance, rig.useReach)
+                  : Quote(target->Path()) + " has no collider to aim at";
+        return false;
+    }
+    const GameObject* hit = aimed->gameObject();
+    if (target && !hit->transform()->IsChildOf(target->transform())) {
+        why = "the view rests on " + Quote(hit->Path()) + ", in front of " + Quote(target->Path());
+        return false;
+    }
+    if (!hit->CompareTag("Usable")) {
+        why = Quote(hit->Path()) + " is tagged " + Quote(hit->tag()) + ", not 'Usable'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PlayerInput* PlayerInput::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<PlayerInput>() : nullptr;
+}
+
+ActionResult PlayerInput::Tap(std::string_view pathOrLabel) {
+    const std::string what = "tap " + std::string(pathOrLabel);
+    Button* button = nullptr;
+    if (GameObject* go = FindObject(pathOrLabel)) {
+        button = go->GetComponent<Button>();
+        if (!button) return ActionResult::Refused(what + ": " + Quote(pathOrLabel) + " has no button");
+    } else {
+        // By label: the first one that takes a press, else the first at all, to say why not.
+        Button* any = nullptr;
+        Engine::Current().ForEachObject([&](GameObject& g) {
+            for (Button* b : g.GetComponents<Button>()) {
+                if (b->label != pathOrLabel) continue;
+                if (!any) any = b;
+                if (!button && !WhyButtonRefuses(*b)) button = b;
+            }
+        });
+        if (!any) return ActionResult::Refused(what + ": no button has that path or label");
+        if (!button) button = any;
+    }
+    if (const char* why = WhyButtonRefuses(*button)) return ActionResult::Refused(what + ": " + why);
+    Queued q{Kind::Tap, what, Ref<Button>(button), {}, 0, {}};
+    queue_.push_back(std::move(q));
+    return ActionResult::Done();
+}
+
+ActionResult PlayerInput::Slide(std::string_view path, float value) {
+    const std::string what = fmt::format("slide {} {:g}", path, value);
+    std::string why;
+    GameObject* go = ShownObject(path, why);
+    if (!go) return ActionResult::Refused(what + ": " + why);
+    Slider* slider = go->GetComponent<Slider>();
+    if (!slider) return ActionResult::Refused(what + ": " + Quote(path) + " has no slider");
+    if (!slider->enabled()) return ActionResult::Refused(what + ": the slider is disabled");
+    if (!slider->interactable) return ActionResult::Refused(what + ": the slider is not interactable");
+    if (!(value >= slider->minValue && value <= slider->maxValue))
+        return ActionResult::Refused(fmt::format("{}: the slider goes from {:g} to {:g}", what, slider->minValue, slider->maxValue));
+    Queued q{Kind::Slide, what, {}, Ref<Slider>(slider), value, {}};
+    queue_.push_back(std::move(q));
+    return ActionResult::Done();
+}
+
+ActionResult PlayerInput::Travel(PhysicsMover& mover, std::string_view path, const char* verb) {
+    const std::string what = std::string(verb) + " " + std::string(path);
+    if (journey_) return ActionResult::Refused(what + ": still busy with " + journey_->what);
+    std::string why;
+    GameObject* target = ShownObject(path, why);
+    if (!target) return ActionResult::Refused(what + ": " + why);
+    if (Engine::Current().timeScale() == 0) return ActionResult::Refused(what + ": game time is stopped");
+    mover.TravelTo(target->transform());
+    journey_ = Journey{Ref<PhysicsMover>(&mover), what};
+    return ActionResult::Done();
+}
+
+ActionResult PlayerInput::WalkTo(std::string_view path) {
+    FirstPersonController* rig = OnFootPlayer();
+    if (!rig) return ActionResult::Refused("walk " + std::string(path) + ": the player is not on foot");
+    return Travel(*rig, path, "walk");
+}
+
+ActionResult PlayerInput::DriveTo(std::string_view path) {
+    const std::string what = "drive " + std::string(path);
+    // The player's car is the one no AI drives.
+    CarController* first = nullptr;
+    CarController* usable = nullptr;
+    Engine::Current().ForEachObject(
+        [&](GameObject& g) {
+            if (g.GetComponent<AICarController>()) return;
+            for (CarController* c : g.GetComponents<CarController>()) {
+                if (!first) first = c;
+                if (!usable && c->enabled() && c->engineRunning) usable = c;
+            }
+        },
+        false);
+    if (!first) return ActionResult::Refused(what + ": the player is not in a car");
+    if (!usable) {
+        return ActionResult::Refused(what + (first->enabled() ? ": the car's engine is not running"
+                                                              : ": the car's controller is disabled"));
+    }
+    return Travel(*usable, path, "drive");
+}
+
+ActionResult PlayerInput::LookAt(std::string_view path) {
+    const std::string what = "look " + std::string(path);
+    FirstPersonController* rig = OnFootPlayer();
+    if (!rig) return ActionResult::Refused(what + ": the player is not on foot");
+    std::string why;
+    GameObject* target = ShownObject(path, why);
+    if (!target) return ActionResult::Refused(what + ": " + why);
+    rig->LookAt(AimPoint(*target));
+    return ActionResult::Done();
+}
+
+ActionResult PlayerInput::Use(std::string_view path) {
+    const std::string what = path.empty() ? "use" : "use " + std::string(path);
+    FirstPersonController* rig = OnFootPlayer();
+    if (!rig) return ActionResult::Refused(what + ": the player is not on foot");
+    GameObject* target = nullptr;
+    if (!path.empty()) {
+        std::string why;
+        target = ShownObject(path, why);
+        if (!target) return ActionResult::Refused(what + ": " + why);
+        rig->LookAt(AimPoint(*target));
+    }
+    std::string why;
+    if (!CanUse(*rig, target, why)) return ActionResult::Refused(what + ": " + why);
+    Queued q{Kind::Use, what, {}, {}, 0, Ref<GameObject>(target)};
+    queue_.push_back(std::move(q));
+    return ActionResult::Done();
+}
+
+ActionResult PlayerInput::Focus(bool hasFocus) {
+    const bool now = focusQueued_.value_or(Engine::Current().HasFocus());
+    if (now == hasFocus)
+        return ActionResult::Refused(hasFocus ? "focus back: the application has focus" : "focus lost: the application has no focus");
+    Engine::Current().QueueFocus(hasFocus);
+    focusQueued_ = hasFocus;
+    return ActionResult::Done();
+}
+
+ActionResult PlayerInput::Network(std::string_view state) {
+    NetworkReachability r;
+    if (state == "none") r = NetworkReachability::NotReachable;
+    else if (state == "carrier") r = NetworkReachability::ReachableViaCarrierDataNetwork;
+    else if (state == "wifi") r = NetworkReachability::ReachableViaLocalAreaNetwork;
+    else return ActionResult::Refused("network " + std::string(state) + ": say none, carrier or wifi");
+    Application::SetReachability(r);
+    return ActionResult::Done();
+}
+
+void PlayerInput::CancelTravel() {
+    if (journey_ && journey_->mover.exists()) journey_->mover->CancelTravel();
+    journey_.reset();
+}
+
+std::vector<std::string> PlayerInput::TakeFailures() { return std::exchange(failures_, {}); }
+
+void PlayerInput::Fail(std::string message) {
+    Log::Warning(message);
+    failures_.push_back(std::move(message));
+}
+
+void PlayerInput::Apply(const Queued& action) {
+    switch (action.kind) {
+    case Kind::Tap: {
+        if (!action.button.exists()) return Fail(action.what + ": the button is gone");
+        if (const char* why = WhyButtonRefuses(*action.button)) return Fail(action.what + ": " + why);
+        Engine::Safely("tap", action.button.get(), [&] { action.button->Press(); });
+        return;
+    }
+    case Kind::Slide: {
+        if (!action.slider.exists()) return Fail(action.what + ": the slider is gone");
+        bool moved = false;
+        Engine::Safely("slide", action.slider.get(), [&] { moved = action.slider->Move(action.value); });
+        if (!moved) Fail(action.what + ": the slider no longer takes moves");
+        return;
+    }
+    case Kind::Use: {
+        FirstPersonController* rig = OnFootPlayer();
+        if (!rig) return Fail(action.what + ": the player is not on foot");
+        if (action.target.isSet() && !action.target.exists()) return Fail(action.what + ": the object is gone");
+        std::string why;
+        if (!CanUse(*rig, action.target.get(), why)) return Fail(action.what + ": " + why);
+        Engine::Safely("use", rig, [&] { rig->Use(); });
+        return;
+    }
+    }
+}
+
+void PlayerInput::WatchJourney() {
+    if (!journey_) return;
+    const Journey j = *journey_;
+    if (!j.mover.exists()) {
+        journey_.reset();
+        return Fail(j.what + ": the one travelling is gone");
+    }
+    switch (j.mover->travel()) {
+    case PhysicsMover::Travel::Underway:
+        return;
+    case PhysicsMover::Travel::Stopped:
+        journey_.reset();
+        return Fail(j.what + ": stopped short, " + j.mover->travelNote());
+    case PhysicsMover::Travel::Arrived:
+    case PhysicsMover::Travel::Idle:
+        journey_.reset();
+        return;
+    }
+}
+
+void PlayerInput::Run(Stage) {
+    // The platform-event point of this frame has delivered any focus change.
+    focusQueued_.reset();
+    auto queue = std::exchange(queue_, {});
+    for (const Queued& action : queue) Apply(action);
+    WatchJourney();
+}
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include "platform/input/WalkthroughRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/input/PlayerInput.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const char* blanks = " \t\r\n";
+    const size_t b = s.find_first_not_of(blanks);
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+std::optional<float> ParseNumber(std::string_view s) {
+    float v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+ActionResult NeedsArgument(std::string_view verb, std::string_view args, const char* what) {
+    if (args.empty()) return ActionResult::Refused(std::string(verb) + ": give " + what);
+    return ActionResult::Done();
+}
+
+}  // namespace
+
+std::string WalkthroughRunner::Stop::Message() const { return file + ":" + std::to_string(line) + ": " + reason; }
+
+WalkthroughRunner::WalkthroughRunner() : WalkthroughRunner(Options{}) {}
+
+WalkthroughRunner::WalkthroughRunner(Options options) : options_(options) {}
+
+void WalkthroughRunner::SetCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
+
+ActionResult WalkthroughRunner::AwaitApplied(ActionResult queued) {
+    if (!queued) return queued;
+    Engine::Current().Step();
+    auto failures = PlayerInput::Current()->TakeFailures();
+    if (!failures.empty()) return ActionResult::Refused(failures.front());
+    return queued;
+}
+
+ActionResult WalkthroughRunner::AwaitArrival(ActionResult started) {
+    if (!started) return started;
+    Engine& engine = Engine::Current();
+    PlayerInput& input = *PlayerInput::Current();
+    const double giveUpAt = engine.realtimeSinceStartup() + options_.travelTimeout;
+    while (!input.Idle()) {
+        if (engine.realtimeSinceStartup() >= giveUpAt) {
+            input.CancelTravel();
+            return ActionResult::Refused("not there after " + std::to_string(static_cast<int>(options_.travelTimeout)) +
+                                         " s of real time");
+        }
+        engine.Step();
+    }
+    auto failures = input.TakeFailures();
+    if (!failures.empty()) return ActionResult::Refused(failures.front());
+    return started;
+}
+
+ActionResult WalkthroughRunner::Execute(std::string_view verb, std::string_view args) {
+    PlayerInput* input = PlayerInput::Current();
+    if (!input) return ActionResult::Refused("no engine is running");
+    if (verb == "tap") {
+        if (auto r = NeedsArgument(verb, args, "a button's path or label"); !r) return r;
+        return AwaitApplied(input->Tap(args));
+    }
+    if (verb == "slide") {
+        const size_t space = args.find_last_of(" \t");
+        const auto value = space == std::string_view::npos ? std::nullopt : ParseNumber(args.substr(space + 1));
+        if (!value) return ActionResult::Refused("slide: give a slider's path and a value");
+        return AwaitApplied(input->Slide(Trim(args.substr(0, space)), *value));
+    }
+    if (verb == "walk") {
+        if (auto r = NeedsArgument(verb, args, "the path of where to walk"); !r) return r;
+        return AwaitArrival(input->WalkTo(args));
+    }
+    if (verb == "drive") {
+        if (auto r = NeedsArgument(verb, args, "the path of where to drive"); !r) return r;
+        return AwaitArrival(input->DriveTo(args));
+    }
+    if (verb == "look") {
+        if (auto r = NeedsArgument(verb, args, "the path of what to look at"); !r) return r;
+        return input->LookAt(args);
+    }
+    if (verb == "use") return AwaitApplied(input->Use(args));
+    if (verb == "wait") {
+        const auto seconds = ParseNumber(args);
+        if (!seconds || *seconds < 0) return ActionResult::Refused("wait: give a number of seconds");
+        Engine::Current().StepSeconds(*seconds);
+        auto failures = input->TakeFailures();
+        if (!failures.empty()) return ActionResult::Refused(failures.front());
+        return ActionResult::Done();
+    }
+    if (verb == "focus") {
+        if (args == "lost") return input->Focus(false);
+        if (args == "back") return input->Focus(true);
+        return ActionResult::Refused("focus: say lost or back");
+    }
+    if (verb == "network") return input->Network(args);
+    if (verb == "quit") {
+        Application::Quit();
+        return ActionResult::Done();
+    }
+    if (auto it = commands_.find(verb); it != commands_.end()) return it->second(args);
+    if (verb == "ad") return ActionResult::Refused("ad " + std::string(args) + ": there is no ad layer to act on");
+    return ActionResult::Refused("unknown action " + std::string(verb));
+}
+
+ActionResult WalkthroughRunner::RunLine(std::string_view line) {
+    const std::string_view text = Trim(line);
+    if (text.empty() || text.front() == '#') return ActionResult::Done();
+    const size_t space = text.find_first_of(" \t");
+    const std::string_view verb = text.substr(0, space);
+    const std::string_view args = space == std::string_view::npos ? std::string_view() : Trim(text.substr(space));
+    ActionResult result = Execute(verb, args);
+    if (Application::IsQuitRequested()) quit_ = true;
+    return result;
+}
+
+bool WalkthroughRunner::RunText(std::string_view text, const std::string& name) {
+    stop_.reset();
+    quit_ = false;
+    int number = 0;
+    size_t pos = 0;
+    while (pos <= text.size() && !quit_) {
+        const size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+        if (echo_) echo_(name, number, std::string(trimmed));
+        ActionResult r = RunLine(trimmed);
+        if (!r) {
+            stop_ = Stop{name, number, r.reason};
+            Log::Error(stop_->Message());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WalkthroughRunner::RunFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        stop_ = Stop{path, 0, "cannot read the walkthrough"};
+        Log::Error(stop_->Message());
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return RunText(buffer.str(), path);
+}
+
+}  // namespace engine

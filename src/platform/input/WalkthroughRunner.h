@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/input/ActionResult.h"
+
+namespace engine {
+
+// Plays a walkthrough: one player action a line, `#` starts a comment line, blank lines are
+// skipped.
+//   tap PATH|LABEL        slide PATH VALUE      walk PATH        drive PATH
+//   look PATH             use [PATH]            wait SECONDS     focus lost|back
+//   network none|carrier|wifi                   ad close|click   quit
+// `walk` and `drive` wait for arrival, `tap` and `use` for the frame that applies them, `wait`
+// for that many seconds of real time. An action that cannot happen stops the run; stop() says
+// where and why. The run also ends when the application asks to quit.
+class WalkthroughRunner {
+public:
+    struct Options {
+        // Real time a walk or drive may take before the run gives up on it.
+        double travelTimeout = 600;
+    };
+    struct Stop {
+        std::string file;
+        int line = 0;
+        std::string reason;
+        // "file:line: reason"
+        std::string Message() const;
+    };
+    // A command the platform layer does not know itself ("ad"), given the rest of its line.
+    using Command = std::function<ActionResult(std::string_view args)>;
+
+    WalkthroughRunner();
+    explicit WalkthroughRunner(Options options);
+
+    void SetCommand(const std::string& name, Command command);
+    // Called with each action line before it runs (file, line number, text).
+    void SetEcho(std::function<void(const std::string&, int, const std::string&)> echo) { echo_ = std::move(echo); }
+
+    // One line: an action, a comment or a blank. Refusals and failures come back in the result.
+    ActionResult RunLine(std::string_view line);
+    // Every line of the file or text, in order; true when all ran (or the game quit).
+    bool RunFile(const std::string& path);
+    bool RunText(std::string_view text, const std::string& name);
+
+    const std::optional<Stop>& stop() const { return stop_; }
+    bool quit() const { return quit_; }
+
+private:
+    ActionResult Execute(std::string_view verb, std::string_view args);
+    ActionResult AwaitApplied(ActionResult queued);
+    ActionResult AwaitArrival(ActionResult started);
+
+    Options options_;
+    std::map<std::string, Command, std::less<>> commands_;
+    std::function<void(const std::string&, int, const std::string&)> echo_;
+    std::optional<Stop> stop_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InputWorld.h"
+#include "platform/app/Application.h"
+#include "platform/input/WalkthroughRunner.h"
+
+using namespace engine;
+using input_test::InputWorld;
+using input_test::notes;
+using Notes = std::vector<std::string>;
+
+namespace {
+
+class PlayerInputTest : public ::testing::Test, public InputWorld {};
+
+TEST_F(PlayerInputTest, TapIsAppliedAtTheInputStageOfTheNextFrame) {
+    ASSERT_TRUE(input().Tap("Canvas/Play"));
+    EXPECT_TRUE(notes.empty());
+    EXPECT_FALSE(input().Idle());
+    w.Step();
+    EXPECT_EQ(notes, (Notes{"Play clicked"}));
+    EXPECT_TRUE(input().Idle());
+}
+
+TEST_F(PlayerInputTest, TapByLabelFindsTheShownButton) {
+    // A second "Play" that is hidden must not be the one pressed.
+    auto* other = w.Make("Other", canvas, false);
+    w.Add<Button>(other)->label = "Play";
+    ASSERT_TRUE(input().Tap("Play"));
+    w.Step();
+    EXPECT_EQ(notes, (Notes{"Play clicked"}));
+}
+
+TEST_F(PlayerInputTest, TapOnAButtonHiddenBeforeTheFrameFailsThen) {
+    ASSERT_TRUE(input().Tap("Canvas/Play"));
+    play->gameObject()->SetActive(false);
+    w.Step();
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(input().TakeFailures(), (Notes{"tap Canvas/Play: the button is not shown"}));
+}
+
+TEST_F(PlayerInputTest, TapsAndSlidesApplyWhileGameTimeStands) {
+    w.engine.SetTimeScale(0);
+    ASSERT_TRUE(input().Slide("Canvas/Volume", 0.25f));
+    ASSERT_TRUE(input().Tap("Canvas/Play"));
+    w.Step();
+    EXPECT_EQ(volume->value(), 0.25f);
+    EXPECT_EQ(notes, (Notes{"Play clicked"}));
+}
+
+TEST_F(PlayerInputTest, WalkPassesThroughATriggerVolumeAndEndsOnArrival) {
+    ASSERT_TRUE(input().WalkTo("Goal"));
+    EXPECT_TRUE(input().Travelling());
+    ASSERT_TRUE(w.StepUntil([&] { return input().Idle(); }, 1200));
+    EXPECT_EQ(notes, (Notes{"Zone entered by Player"}));
+    EXPECT_NEAR(rig->transform()->position().z, 30, 1e-3);
+    EXPECT_TRUE(input().TakeFailures().empty());
+}
+
+TEST_F(PlayerInputTest, WalkThatEndsShortIsAFailure) {
+    ASSERT_TRUE(input().WalkTo("Goal"));
+    w.Step(5);
+    rig->gameObject()->SetActive(false);
+    w.Step();
+    EXPECT_TRUE(input().Idle());
+    EXPECT_EQ(input().TakeFailures(), (Notes{"walk Goal: stopped short, the player is no longer on foot"}));
+}
+
+TEST_F(PlayerInputTest, DriveTakesThePlayersCarToTheTarget) {
+    ASSERT_TRUE(input().DriveTo("Goal"));
+    ASSERT_TRUE(w.StepUntil([&] { return input().Idle(); }, 1200));
+    EXPECT_NEAR(Vec3::Distance(car->transform()->position(), {0, 0, 30}), 0, 1e-3);
+}
+
+TEST_F(PlayerInputTest, UseWithAPathAimsAtTheObjectAndUsesItNextFrame) {
+    rig->LookAt({0, 1.6f, -5});
+    ASSERT_TRUE(input().Use("Shelf"));
+    EXPECT_TRUE(notes.empty());
+    w.Step();
+    EXPECT_EQ(notes, (Notes{"Shelf used"}));
+}
+
+TEST_F(PlayerInputTest, FocusChangesReachBehavioursAtTheNextPlatformEventPoint) {
+    ASSERT_TRUE(input().Focus(false));
+    EXPECT_FALSE(input().Focus(false)) << "a loss already on its way";
+    w.Step();
+    EXPECT_FALSE(w.engine.HasFocus());
+    ASSERT_TRUE(input().Focus(true));
+    w.Step();
+    // Every listening behaviour hears each change once.
+    notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+    EXPECT_EQ(notes, (Notes{"focus lost", "focus back"}));
+}
+
+TEST_F(PlayerInputTest, NetworkSetsReachability) {
+    ASSERT_TRUE(input().Network("none"));
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    ASSERT_TRUE(input().Network("carrier"));
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    ASSERT_TRUE(input().Network("wifi"));
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(InputWorld&)> setup;
+    const char* line;
+    const char* reason;
+};
+
+class Refusal : public PlayerInputTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, SaysWhyAndChangesNothing) {
+    const RefusalCase& c = GetParam();
+    if (c.setup) c.setup(*this);
+    WalkthroughRunner runner;
+    const Vector3 rigAt = rig->transform()->position(), carAt = car->transform()->position();
+    const ActionResult r = runner.RunLine(c.line);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, c.reason);
+    w.Step(30);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(rig->transform()->position(), rigAt);
+    EXPECT_EQ(car->transform()->position(), carAt);
+}
+
+void EngineOff(InputWorld& s) { s.car->engineRunning = false; }
+void CarDisabled(InputWorld& s) { s.car->SetEnabled(false); }
+void OffFoot(InputWorld& s) { s.rig->gameObject()->SetActive(false); }
+void TimeStopped(InputWorld& s) { s.w.engine.SetTimeScale(0); }
+void FaceWall(InputWorld& s) { s.rig->LookAt({2, 1.6f, 0}); }
+void FaceAway(InputWorld& s) { s.rig->LookAt({-5, 1.6f, 0}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    ::testing::Values(
+        RefusalCase{"TapUnknown", nullptr, "tap Nowhere", "tap Nowhere: no button has that path or label"},
+        RefusalCase{"TapHidden", nullptr, "tap Canvas/Hidden", "tap Canvas/Hidden: the button is not shown"},
+        RefusalCase{"TapHiddenByLabel", nullptr, "tap Hidden", "tap Hidden: the button is not shown"},
+        RefusalCase{"TapLocked", nullptr, "tap Locked", "tap Locked: the button is not interactable"},
+        RefusalCase{"TapNoButton", nullptr, "tap Canvas", "tap Canvas: 'Canvas' has no button"},
+        RefusalCase{"SlideOutOfRange", nullptr, "slide Canvas/Volume 2", "slide Canvas/Volume 2: the slider goes from 0 to 1"},
+        RefusalCase{"SlideNoValue", nullptr, "slide Canvas/Volume", "slide: give a slider's path and a value"},
+        RefusalCase{"WalkNowhere", nullptr, "walk Nowhere", "walk Nowhere: there is no object 'Nowhere'"},
+        RefusalCase{"WalkInCar", OffFoot, "walk Goal", "walk Goal: the player is not on foot"},
+        RefusalCase{"WalkTimeStopped", TimeStopped, "walk Goal", "walk Goal: game time is stopped"},
+        RefusalCase{"DriveEngineOff", EngineOff, "drive Goal", "drive Goal: the car's engine is not running"},
+        RefusalCase{"DriveDisabled", CarDisabled, "drive Goal", "drive Goal: the car's controller is disabled"},
+        RefusalCase{"LookOnFootOnly", OffFoot, "look Shelf", "look Shelf: the player is not on foot"},
+        RefusalCase{"UseNothing", FaceAway, "use", "use: nothing within reach (3 m)"},
+        RefusalCase{"UseUntagged", FaceWall, "use", "use: 'Wall' is tagged 'Untagged', not 'Usable'"},
+        RefusalCase{"UseUntaggedByPath", nullptr, "use Wall", "use Wall: 'Wall' is tagged 'Untagged', not 'Usable'"},
+        RefusalCase{"UseOutOfReach", nullptr, "use Far", "use Far: 'Far' is 10.0 m away; the reach is 3 m"},
+        RefusalCase{"FocusBackWhenFocused", nullptr, "focus back", "focus back: the application has focus"},
+        RefusalCase{"NetworkUnknown", nullptr, "network lte", "network lte: say none, carrier or wifi"},
+        RefusalCase{"WaitNoNumber", nullptr, "wait soon", "wait: give a number of seconds"},
+        RefusalCase{"AdWithoutAdLayer", nullptr, "ad close", "ad close: there is no ad layer to act on"},
+        RefusalCase{"UnknownAction", nullptr, "jump Shelf", "unknown action jump"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

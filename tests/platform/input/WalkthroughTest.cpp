@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "InputWorld.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/input/WalkthroughRunner.h"
+
+using namespace engine;
+using input_test::InputWorld;
+using input_test::notes;
+using Notes = std::vector<std::string>;
+
+namespace {
+
+class WalkthroughTest : public ::testing::Test, public InputWorld {
+protected:
+    WalkthroughRunner runner;
+};
+
+TEST_F(WalkthroughTest, PlaysEveryLineInOrderSkippingCommentsAndBlanks) {
+    const char* script =
+        "# to the shelf and back\n"
+        "\n"
+        "tap Play\n"
+        "  slide Canvas/Volume 0.5  \n"
+        "use Shelf\n"
+        "walk Goal\n"
+        "look Shelf\n"
+        "wait 1.5\n"
+        "network none\n";
+    std::vector<int> echoed;
+    runner.SetEcho([&](const std::string&, int line, const std::string&) { echoed.push_back(line); });
+    const double before = w.engine.realtimeSinceStartup();
+    ASSERT_TRUE(runner.RunText(script, "demo.txt")) << runner.stop()->Message();
+    EXPECT_EQ(echoed, (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(notes, (Notes{"Play clicked", "Shelf used", "Zone entered by Player"}));
+    EXPECT_EQ(volume->value(), 0.5f);
+    EXPECT_NEAR(rig->transform()->position().z, 30, 1e-3) << "walk waited for arrival";
+    // Two frames for tap and use, 7.5 s of walking, then the wait.
+    EXPECT_NEAR(w.engine.realtimeSinceStartup() - before, 2.0 / 60 + 7.5 + 1.5, 0.05);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+}
+
+TEST_F(WalkthroughTest, ActionThatCannotHappenStopsTheRunWithFileLineAndReason) {
+    const char* script =
+        "tap Play\n"
+        "# the car is not running\n"
+        "drive Goal\n"
+        "tap Play\n";
+    car->engineRunning = false;
+    EXPECT_FALSE(runner.RunText(script, "content/walkthrough/broken.txt"));
+    ASSERT_TRUE(runner.stop().has_value());
+    EXPECT_EQ(runner.stop()->Message(), "content/walkthrough/broken.txt:3: drive Goal: the car's engine is not running");
+    EXPECT_EQ(notes, (Notes{"Play clicked"})) << "nothing after the stop runs";
+    EXPECT_EQ(Log::Count(LogLevel::Error, runner.stop()->Message()), 1);
+}
+
+TEST_F(WalkthroughTest, TravelThatNeverArrivesGivesUp) {
+    WalkthroughRunner impatient(WalkthroughRunner::Options{2});
+    EXPECT_FALSE(impatient.RunText("walk Goal\n", "slow.txt"));
+    EXPECT_EQ(impatient.stop()->Message(), "slow.txt:1: not there after 2 s of real time");
+    EXPECT_TRUE(input().Idle());
+}
+
+TEST_F(WalkthroughTest, QuitEndsTheRun) {
+    EXPECT_TRUE(runner.RunText("quit\ntap Play\n", "q.txt"));
+    EXPECT_TRUE(runner.quit());
+    EXPECT_TRUE(Application::IsQuitRequested());
+    EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(WalkthroughTest, OtherLayersAddTheirOwnCommands) {
+    std::vector<std::string> got;
+    runner.SetCommand("ad", [&](std::string_view args) {
+        got.emplace_back(args);
+        return args == "click" ? ActionResult::Refused("ad click: no ad is showing") : ActionResult::Done();
+    });
+    EXPECT_FALSE(runner.RunText("ad close\nad click\n", "ads.txt"));
+    EXPECT_EQ(got, (Notes{"close", "click"}));
+    EXPECT_EQ(runner.stop()->Message(), "ads.txt:2: ad click: no ad is showing");
+}
+
+TEST_F(WalkthroughTest, ReadsFilesAndSaysWhenOneIsMissing) {
+    const std::string path = ::testing::TempDir() + "/walkthrough_test.txt";
+    {
+        std::ofstream out(path);
+        out << "tap Play\r\nuse Shelf\r\n";
+    }
+    ASSERT_TRUE(runner.RunFile(path)) << runner.stop()->Message();
+    EXPECT_EQ(notes, (Notes{"Play clicked", "Shelf used"}));
+    EXPECT_FALSE(runner.RunFile(path + ".missing"));
+    EXPECT_EQ(runner.stop()->Message(), path + ".missing:0: cannot read the walkthrough");
+}
+
+}  // namespace
