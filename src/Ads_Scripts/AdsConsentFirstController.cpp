@@ -1,0 +1,67 @@
+#include "Ads_Scripts/AdsConsentFirstController.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/AnalyticsClient.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kConsentKey = "ConsentAd";
+constexpr int kProgressScene = 1;
+}  // namespace
+
+ENGINE_REGISTER(AdsConsentFirstController) {
+    t.Field("isIOS", &AdsConsentFirstController::isIOS);
+    t.Field("userSplash", &AdsConsentFirstController::userSplash);
+    t.Field("consentadPanel", &AdsConsentFirstController::consentadPanel);
+    t.Field("PrivacyLink", &AdsConsentFirstController::PrivacyLink);
+    t.Field("fillBar", &AdsConsentFirstController::fillBar);
+    t.Field("ProgressTxt", &AdsConsentFirstController::ProgressTxt);
+    t.Method("Okbutton", &AdsConsentFirstController::Okbutton);
+    t.Method("PrivacyOpen", &AdsConsentFirstController::PrivacyOpen);
+    t.Method("MoreGamesOpen", &AdsConsentFirstController::MoreGamesOpen);
+    t.Method("MainMenu", &AdsConsentFirstController::MainMenu);
+}
+
+void AdsConsentFirstController::Start() {
+    AnalyticsClient::Current().LogEvent("Game_Start");
+    Time::SetTimeScale(1);
+    if (isIOS || PlayerPrefs::GetInt(kConsentKey, 0) != 0) UserSplashScreen();
+    else LoadConsent();
+}
+
+void AdsConsentFirstController::LoadConsent() {
+    userSplash->SetActive(false);
+    consentadPanel->SetActive(true);
+}
+
+void AdsConsentFirstController::UserSplashScreen() {
+    userSplash->SetActive(true);
+    consentadPanel->SetActive(false);
+    ProgressTxt->SetText(PercentText(fillBar->fillAmount));
+    Invoke("MainMenu", 5);
+}
+
+std::string AdsConsentFirstController::PercentText(float fill) {
+    const float percent = fill * 100.0f;
+    return fmt::format("{:02d}%", std::lround(percent));
+}
+
+void AdsConsentFirstController::MainMenu() { Engine::Current().LoadScene(kProgressScene); }
+
+void AdsConsentFirstController::Okbutton() {
+    PlayerPrefs::SetInt(kConsentKey, 1);
+    UserSplashScreen();
+}
+
+void AdsConsentFirstController::PrivacyOpen() { Application::OpenURL(PrivacyLink); }
+
+// This link's address was never filled in; the platform gets it empty all the same.
+void AdsConsentFirstController::MoreGamesOpen() { Application::OpenURL(""); }

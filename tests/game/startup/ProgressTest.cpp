@@ -1,0 +1,208 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ads_Scripts/RemoteConfigurationSetting.h"
+#include "Ads_Scripts/Splashscene.h"
+#include "SplashLoading.h"
+#include "StartupTest.h"
+#include "platform/core/TypeInfo.h"
+
+using namespace engine;
+
+// Stands in for the remote configuration's start-up, which makes a component the instance.
+struct RemoteConfigurationSettingTestAccess {
+    static void SetInstance(RemoteConfigurationSetting* c) {
+        RemoteConfigurationSetting::instance_ = Ref<RemoteConfigurationSetting>(c);
+    }
+    static void Clear() { RemoteConfigurationSetting::instance_.reset(); }
+};
+
+namespace {
+
+class ProgressTest : public StartupTest {
+protected:
+    ProgressTest() { RemoteConfigurationSettingTestAccess::Clear(); }
+    ~ProgressTest() override { RemoteConfigurationSettingTestAccess::Clear(); }
+
+    Splashscene* MakeScreen(float duration = 5.0f, bool widgets = true) {
+        GameObject* canvas = w.Make("Canvas");
+        auto* s = w.Add<Splashscene>(canvas);
+        s->countDuration = duration;
+        if (widgets) {
+            text = w.Add<Text>(w.Make("Loading", canvas));
+            text->SetText("Loading");
+            bar = w.Add<Image>(w.Make("Bar", canvas));
+            bar->fillAmount = 0.25f;
+            s->loadingText = Ref<Text>(text);
+            s->fillBar = Ref<Image>(bar);
+        }
+        Trace::Clear();
+        return s;
+    }
+    // The texts the screen wrote, in order.
+    static std::vector<std::string> Written() {
+        std::vector<std::string> out;
+        for (const std::string& t : Trace::Texts("text")) out.push_back(t.substr(std::string("Canvas/Loading: ").size()));
+        return out;
+    }
+    // Frame of the first text event that shows `text`.
+    static int64_t FrameShowing(const std::string& text) { return FrameOf("text", "Canvas/Loading: " + text); }
+
+    Text* text = nullptr;
+    Image* bar = nullptr;
+};
+
+TEST_F(ProgressTest, CountsUpNeverWritingZeroShowsHundredForOneFrameThenDoneAndLoadsTheMenu) {
+    MakeScreen();
+    w.Step();
+    EXPECT_EQ(text->text(), "Loading") << "the first pass is still at 0 and writes nothing";
+    EXPECT_EQ(bar->fillAmount, 0.25f);
+
+    ASSERT_TRUE(w.StepUntil([&] { return SceneName() == "MainMenu"; }, 1000));
+    const auto written = Written();
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ(written.front(), "1%");
+    EXPECT_EQ(std::count(written.begin(), written.end(), "0%"), 0);
+    EXPECT_EQ(written[written.size() - 2], "100%");
+    EXPECT_EQ(written.back(), "Done!");
+    for (size_t i = 1; i + 1 < written.size(); ++i)
+        EXPECT_LT(std::stoi(written[i - 1]), std::stoi(written[i])) << "the count only rises";
+    EXPECT_EQ(FrameShowing("Done!") - FrameShowing("100%"), 1);
+    EXPECT_EQ(bar->fillAmount, 1.0f);
+
+    // The scene changes once the count, one more frame and half a second have passed.
+    const auto& done = Trace::Events();
+    double doneAt = 0;
+    for (const auto& e : done)
+        if (e.channel == "text" && e.text == "Canvas/Loading: Done!") doneAt = e.gameTime;
+    EXPECT_NEAR(doneAt, 5.0 + 1.0 / 60, 1.5 / 60);
+    EXPECT_NEAR(w.engine.time(), doneAt + 0.5, 2.0 / 60);
+}
+
+TEST_F(ProgressTest, ALongFrameSkipsPercentagesAndTheBarTakesThatFramesExactFraction) {
+    w.engine.SetStep(0.15);
+    MakeScreen(1.0f);
+    w.Step();
+    EXPECT_EQ(text->text(), "15%");
+    EXPECT_EQ(bar->fillAmount, 0.15f);
+    w.Step();
+    EXPECT_EQ(text->text(), "30%");
+    EXPECT_EQ(bar->fillAmount, 0.3f);
+}
+
+TEST_F(ProgressTest, AFirstFrameLongerThanTheCountShowsHundredAtOnceAndDoneNext) {
+    w.engine.SetStep(0.3);
+    MakeScreen(0.2f);
+    w.Step();
+    EXPECT_EQ(text->text(), "100%");
+    EXPECT_EQ(bar->fillAmount, 1.0f);
+    w.Step();
+    EXPECT_EQ(text->text(), "Done!");
+    EXPECT_EQ(Written(), (std::vector<std::string>{"100%", "Done!"}));
+}
+
+TEST_F(ProgressTest, StoppedGameTimeHoldsTheCountAndTheHalfSecondWait) {
+    MakeScreen();
+    w.StepSeconds(2);
+    const std::string at = text->text();
+    w.engine.SetTimeScale(0);
+    w.StepSeconds(10);
+    EXPECT_EQ(text->text(), at);
+    w.engine.SetTimeScale(1);
+    ASSERT_TRUE(w.StepUntil([&] { return text->text() == "Done!"; }, 1000));
+    ExpectLoadWaitsForGameTime(5, 0.6, "MainMenu");
+}
+
+TEST_F(ProgressTest, ZeroDurationWaitsForAFrameWithGameTimeThenReachesHundred) {
+    MakeScreen(0.0f);
+    w.engine.SetTimeScale(0);
+    w.Step(3);
+    EXPECT_EQ(text->text(), "Loading") << "0/0 is no progress, not a garbage percentage";
+    EXPECT_EQ(bar->fillAmount, 0.25f);
+    w.engine.SetTimeScale(1);
+    w.Step();
+    EXPECT_EQ(text->text(), "100%");
+    w.Step();
+    EXPECT_EQ(text->text(), "Done!");
+}
+
+TEST_F(ProgressTest, WithoutWidgetsTheCountAndTheSceneChangeHappenAllTheSame) {
+    MakeScreen(1.0f, false);
+    w.StepSeconds(1.6);
+    EXPECT_EQ(SceneName(), "MainMenu");
+}
+
+struct SwitchCase {
+    const char* what;
+    bool hasInstance, on, destroyed;
+    const char* scene;
+};
+
+class IntroSwitchTest : public ProgressTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(IntroSwitchTest, TheSwitchIsReadAtTheEndFromALiveInstanceOnly) {
+    const SwitchCase& k = GetParam();
+    if (k.hasInstance) {
+        auto* remote = w.Add<RemoteConfigurationSetting>(w.Make("Remote"));
+        remote->GameIntroScene = k.on;
+        RemoteConfigurationSettingTestAccess::SetInstance(remote);
+        if (k.destroyed) w.engine.Destroy(remote->gameObject());
+    }
+    MakeScreen(0.5f);
+    w.StepSeconds(1.2);
+    EXPECT_EQ(SceneName(), k.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instances, IntroSwitchTest,
+                         ::testing::Values(SwitchCase{"NeverStarted", false, false, false, "MainMenu"},
+                                           SwitchCase{"Off", true, false, false, "MainMenu"},
+                                           SwitchCase{"On", true, true, false, "GameIntro"},
+                                           SwitchCase{"OnButDestroyed", true, true, true, "MainMenu"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ProgressTest, ASwitchTurnedOnAfterTheChoiceChangesNothing) {
+    auto* remote = w.Add<RemoteConfigurationSetting>(w.Make("Remote"));
+    RemoteConfigurationSettingTestAccess::SetInstance(remote);
+    MakeScreen(0.5f);
+    ASSERT_TRUE(w.StepUntil([&] { return w.engine.HasPendingLoad(); }, 1000));
+    remote->GameIntroScene = true;
+    w.Step();
+    EXPECT_EQ(SceneName(), "MainMenu");
+}
+
+TEST(RemoteSwitchesTest, AllFiftyTwoSwitchesAreSceneFieldsInTableOrderWithFalseAndZeroDefaults) {
+    const TypeInfo& type = RemoteConfigurationSetting::StaticType();
+    std::vector<std::string> names;
+    for (const FieldInfo& field : type.OwnFields())
+        if (const FieldInfo* f = &field; f->type && (f->type->kind == ValueKind::Bool || f->type->kind == ValueKind::Float)) names.push_back(f->name);
+    ASSERT_EQ(names.size(), 52u);
+    EXPECT_EQ(names.front(), "FirstAppOpen");
+    EXPECT_EQ(names[15], "AdBannerAdaptive");
+    EXPECT_EQ(names[21], "thirdMenuAd");
+    EXPECT_EQ(names[31], "AdmobRevenueEvent");
+    EXPECT_EQ(names[34], "IsPauesAds");
+    EXPECT_EQ(names[39], "GameIntroScene");
+    EXPECT_EQ(names[47], "ConvterMaxAdToAdmobAd");
+    EXPECT_EQ(names[50], "AdmobAdInterClose");
+    EXPECT_EQ(names.back(), "GamePlayAdTime");
+    ASSERT_NE(type.FindField("adsManager"), nullptr);
+
+    auto fresh = std::make_shared<RemoteConfigurationSetting>();
+    EXPECT_FALSE(fresh->GameIntroScene);
+    EXPECT_FALSE(fresh->AdInter);
+    EXPECT_EQ(fresh->GamePlayAdTime, 0.0f);
+}
+
+class IntroLoaderTest : public StartupTest {};
+
+TEST_F(IntroLoaderTest, LoadsTheMenuElevenSecondsOfGameTimeAfterItStarts) {
+    w.Add<SplashLoading>(w.Make("Loader"));
+    w.StepSeconds(5);
+    ExpectLoadWaitsForGameTime(20, 5.9, "");
+    w.StepSeconds(0.2);
+    EXPECT_EQ(SceneName(), "MainMenu");
+}
+
+}  // namespace

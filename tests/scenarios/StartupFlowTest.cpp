@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scripts/InternetManager.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene_io/ContentLoader.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/sim/SimAnalyticsClient.h"
+#include "platform/services/sim/SimAndroidBridge.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kContent = std::string(DUSKROAD_SOURCE_DIR) + "/content";
+
+// One launch of the game on the project's content, with a data directory that later launches
+// of the same test share.
+class Launch {
+public:
+    explicit Launch(const std::string& dataDir) {
+        Log::Clear();
+        Trace::Clear();
+        PlayerPrefs::ResetForTests();
+        PlayerPrefs::Open(dataDir);
+        DataDirectory::Set(dataDir);
+        ServiceSettings::ResetForTests();
+        analytics = &SimAnalyticsClient::InstallFresh();
+        android = &SimAndroidBridge::InstallFresh();
+        if (!content.Load()) {
+            for (const auto& e : content.Errors()) ADD_FAILURE() << e;
+        }
+        content.Install(engine);
+        engine.LoadScene(0);
+        engine.Step();
+    }
+    ~Launch() {
+        PlayerPrefs::Close();
+        DataDirectory::Set("");
+    }
+
+    std::string Scene() { return engine.ActiveScene().name(); }
+    bool Press(const std::string& path) {
+        GameObject* go = engine.Find(path);
+        if (!go) {
+            ADD_FAILURE() << "no object " << path;
+            return false;
+        }
+        return go->GetComponent<Button>()->Press();
+    }
+    bool Active(const std::string& path) {
+        GameObject* go = engine.Find(path);
+        return go && go->activeInHierarchy();
+    }
+    // Steps until the scene is `name`; the game time that took.
+    double Until(const std::string& name, int maxFrames = 5000) {
+        const double start = engine.time();
+        for (int i = 0; i < maxFrames && Scene() != name; ++i) engine.Step();
+        EXPECT_EQ(Scene(), name);
+        return engine.time() - start;
+    }
+
+    Engine engine;
+    ContentLoader content{kContent};
+    SimAnalyticsClient* analytics = nullptr;
+    SimAndroidBridge* android = nullptr;
+};
+
+class StartupFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = (std::filesystem::path(::testing::TempDir()) /
+                   ("duskroad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                      .string();
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dataDir);
+        ServiceSettings::ResetForTests();
+    }
+    std::vector<std::string> AnalyticsLines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(std::filesystem::path(dataDir) / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    static int GameStarts(const std::vector<std::string>& lines) {
+        int n = 0;
+        for (const auto& l : lines) n += l.find("\"event\":\"Game_Start\"") != std::string::npos;
+        return n;
+    }
+
+    std::string dataDir;
+};
+
+TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentObjectsStay) {
+    Launch run(dataDir);
+    EXPECT_EQ(run.Scene(), "Consent");
+    EXPECT_EQ(Log::Count(LogLevel::Info, "Network Available ✅"), 1);
+    run.engine.Step();
+    EXPECT_TRUE(run.Active("Canvas/ConsentPanel"));
+    EXPECT_FALSE(run.Active("Canvas/SplashPanel"));
+    EXPECT_EQ(GameStarts(AnalyticsLines()), 1);
+
+    run.engine.StepSeconds(1);
+    EXPECT_TRUE(run.Press("Canvas/ConsentPanel/OkButton"));
+    EXPECT_TRUE(run.Active("Canvas/SplashPanel"));
+    EXPECT_EQ(run.engine.Find("Canvas/SplashPanel/ProgressText")->GetComponent<Text>()->text(), "00%");
+    EXPECT_NEAR(run.Until("Startup"), 5.0, 2.0 / 60);
+    EXPECT_TRUE(run.analytics->collectionEnabled());
+
+    // The count's 5 s, one more frame and half a second; nothing has started the remote
+    // switches yet, so the menu follows.
+    EXPECT_NEAR(run.Until("MainMenu"), 5.0 + 1.0 / 60 + 0.5, 2.5 / 60);
+    EXPECT_NE(run.engine.Find("InternetManager"), nullptr) << "the connectivity manager goes along";
+    EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
+    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume", -1), 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume", -1), 1.0f);
+}
+
+TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {
+    {
+        Launch first(dataDir);
+        first.engine.Step();
+        first.Press("Canvas/ConsentPanel/OkButton");
+    }
+    Launch later(dataDir);
+    later.engine.Step();
+    EXPECT_TRUE(later.Active("Canvas/SplashPanel"));
+    EXPECT_FALSE(later.Active("Canvas/ConsentPanel"));
+    EXPECT_EQ(GameStarts(AnalyticsLines()), 2);
+    EXPECT_NEAR(later.Until("Startup"), 5.0, 2.0 / 60);
+}
+
+class MenuFlowTest : public StartupFlowTest {
+protected:
+    // A later launch, on to the main menu.
+    void ToMenu(Launch& run) {
+        run.engine.Step();
+        run.Until("MainMenu");
+        run.engine.Step();
+    }
+    void WriteConsent() {
+        PlayerPrefs::ResetForTests();
+        PlayerPrefs::Open(dataDir);
+        PlayerPrefs::SetInt("ConsentAd", 1);
+        PlayerPrefs::Close();
+    }
+    // A launch after consent was given, on to the main menu.
+    std::unique_ptr<Launch> AtMenu() {
+        WriteConsent();
+        auto run = std::make_unique<Launch>(dataDir);
+        ToMenu(*run);
+        return run;
+    }
+};
+
+TEST_F(MenuFlowTest, PlayLeadsThroughTheChoicesWithBackStepsToTheGameplaySceneAfterSixSeconds) {
+    auto menu = AtMenu();
+    Launch& run = *menu;
+    EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/PlayButton"));
+    EXPECT_TRUE(run.Press("Canvas/ModeSelectionPanel/BackButton"));
+    EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
+    EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/PlayButton"));
+    EXPECT_TRUE(run.Press("Canvas/ModeSelectionPanel/StoryButton"));
+    EXPECT_TRUE(run.Press("Canvas/TimeSelectionPanel/BackButton"));
+    EXPECT_TRUE(run.Active("Canvas/ModeSelectionPanel"));
+    EXPECT_FALSE(run.Active("Canvas/MainMenuPanel"));
+    EXPECT_TRUE(run.Press("Canvas/ModeSelectionPanel/FreeRideButton"));
+    EXPECT_TRUE(run.Press("Canvas/TimeSelectionPanel/MidnightButton"));
+    EXPECT_TRUE(run.Press("Canvas/WeatherSelectionPanel/BackButton"));
+    EXPECT_TRUE(run.Active("Canvas/TimeSelectionPanel"));
+    EXPECT_TRUE(run.Press("Canvas/TimeSelectionPanel/EveningButton"));
+    EXPECT_TRUE(run.Press("Canvas/WeatherSelectionPanel/FogButton"));
+    EXPECT_TRUE(run.Active("Canvas/LoadingPanel"));
+
+    // The gameplay scene is asked for 6 s of game time after the weather choice.
+    const double chosenAt = run.engine.time();
+    for (int i = 0; i < 1000 && !run.engine.HasPendingLoad(); ++i) run.engine.Step();
+    ASSERT_TRUE(run.engine.HasPendingLoad());
+    EXPECT_NEAR(run.engine.time() - chosenAt, 6.0, 2.0 / 60);
+}
+
+TEST_F(MenuFlowTest, VolumesAreStoredAtEveryMenuStartAndSliderMovesLast) {
+    {
+        auto menu = AtMenu();
+        Launch& run = *menu;
+        EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/SettingsButton"));
+        auto* music = run.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>();
+        EXPECT_TRUE(music->Move(0.25f));
+        EXPECT_EQ(run.engine.Find("Audio/MenuMusic")->GetComponent<AudioSource>()->volume, 0.25f);
+        EXPECT_TRUE(run.Press("Canvas/SettingPanel/CloseButton"));
+        EXPECT_FALSE(run.Active("Canvas/SettingPanel"));
+    }
+    Launch again(dataDir);
+    ToMenu(again);
+    EXPECT_EQ(again.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>()->value(), 0.25f);
+    EXPECT_EQ(again.engine.Find("Audio/MenuMusic")->GetComponent<AudioSource>()->volume, 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume", -1), 1.0f);
+}
+
+TEST_F(MenuFlowTest, LinksOpenAndExitConfirmationQuits) {
+    auto menu = AtMenu();
+    Launch& run = *menu;
+    EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/PrivacyButton"));
+    EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/RateUsButton"));
+    EXPECT_EQ(Application::OpenedURLs(),
+              (std::vector<std::string>{"https://example.com/privacy", "market://details?id=com.example.duskroad"}));
+    EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/ExitButton"));
+    EXPECT_TRUE(run.Press("Canvas/ExitPanel/NoButton"));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/ExitButton"));
+    EXPECT_TRUE(run.Press("Canvas/ExitPanel/YesButton"));
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(MenuFlowTest, LosingTheNetworkInTheMenuStopsGameTimeAndBothPanelsFollowTheNetwork) {
+    auto menu = AtMenu();
+    Launch& run = *menu;
+    Application::SetReachability(NetworkReachability::NotReachable);
+    run.engine.StepSeconds(2.1);
+    EXPECT_TRUE(run.Active("InternetManager/NoInternetPanel"));
+    EXPECT_EQ(run.engine.timeScale(), 0.0f);
+    run.engine.StepSeconds(10);
+    EXPECT_EQ(run.engine.Find("NoInternetPanel"), nullptr) << "the watcher waits while game time is stopped";
+
+    EXPECT_TRUE(run.Press("InternetManager/NoInternetPanel/SettingsButton"));
+    EXPECT_EQ(run.android->startedActivities(), std::vector<std::string>{"android.settings.WIFI_SETTINGS"});
+    Application::SetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_TRUE(run.Press("InternetManager/NoInternetPanel/RetryButton"));
+    EXPECT_FALSE(run.Active("InternetManager/NoInternetPanel"));
+    EXPECT_EQ(run.engine.timeScale(), 1.0f);
+}
+
+TEST_F(MenuFlowTest, TheWatchersPanelShowsOverTheMenuWhenOnlyItSeesTheLoss) {
+    auto menu = AtMenu();
+    Launch& run = *menu;
+    // The connectivity manager checks every 2 s; make it slow so that the watcher's 5 s check
+    // is the one that sees the loss.
+    InternetManager::instance->checkInterval = 60;
+    run.engine.StepSeconds(2.1);
+    Application::SetReachability(NetworkReachability::NotReachable);
+    run.engine.StepSeconds(5.1);
+    GameObject* panel = run.engine.Find("NoInternetPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(Log::Count(LogLevel::Info, " No Internet - Panel Shown"), 1);
+    EXPECT_TRUE(panel->transform()->Find("CloseButton")->gameObject()->GetComponent<Button>()->Press());
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+}  // namespace
