@@ -21,8 +21,8 @@ protected:
     }
 
     NetCheck* MakeWatcher(bool withTemplate = true) {
-        watcherObject = w.Make("Watcher");
-        auto* n = w.Add<NetCheck>(watcherObject);
+        watcherObject = Ref<GameObject>(w.Make("Watcher"));
+        auto* n = w.Add<NetCheck>(watcherObject.get());
         if (withTemplate) n->noInternetPanelTemplate = panelTemplate;
         return n;
     }
@@ -41,7 +41,7 @@ protected:
     int Lines(const char* text) { return Log::Count(LogLevel::Info, text); }
 
     Ref<GameObject> panelTemplate;
-    GameObject* watcherObject = nullptr;
+    Ref<GameObject> watcherObject;  // held, so that it can be read after it went
 };
 
 TEST_F(NetCheckTest, OfflineAtStartShowsAPersistentCloneAtTheFirstCheckFiveSecondsLater) {
@@ -92,7 +92,7 @@ TEST_F(NetCheckTest, ReturnDestroysTheCloneAndTheNextLossClonesAFreshOne) {
     SetOnline(false);
     MakeWatcher();
     w.StepSeconds(5.1);
-    GameObject* first = Clones()[0];
+    Ref<GameObject> first(Clones()[0]);
     SetOnline(true);
     w.StepSeconds(5);
     EXPECT_TRUE(first->IsDestroyed());
@@ -101,7 +101,7 @@ TEST_F(NetCheckTest, ReturnDestroysTheCloneAndTheNextLossClonesAFreshOne) {
     SetOnline(false);
     w.StepSeconds(5);
     ASSERT_EQ(Clones().size(), 1u);
-    EXPECT_NE(Clones()[0], first);
+    EXPECT_NE(Clones()[0], first.get());
     EXPECT_EQ(Lines(kShown), 2);
 }
 
@@ -147,7 +147,7 @@ TEST_F(NetCheckTest, EachWatcherKnowsOnlyItsOwnClone) {
     SetOnline(false);
     MakeWatcher();
     w.StepSeconds(5.1);
-    w.engine.Destroy(watcherObject);
+    w.engine.Destroy(watcherObject.get());
     auto* second = MakeWatcher();
     (void)second;
     w.StepSeconds(5.1);

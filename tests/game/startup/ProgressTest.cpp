@@ -31,12 +31,12 @@ protected:
         auto* s = w.Add<Splashscene>(canvas);
         s->countDuration = duration;
         if (widgets) {
-            text = w.Add<Text>(w.Make("Loading", canvas));
+            text = Ref<Text>(w.Add<Text>(w.Make("Loading", canvas)));
             text->SetText("Loading");
-            bar = w.Add<Image>(w.Make("Bar", canvas));
+            bar = Ref<Image>(w.Add<Image>(w.Make("Bar", canvas)));
             bar->fillAmount = 0.25f;
-            s->loadingText = Ref<Text>(text);
-            s->fillBar = Ref<Image>(bar);
+            s->loadingText = text;
+            s->fillBar = bar;
         }
         Trace::Clear();
         return s;
@@ -50,8 +50,9 @@ protected:
     // Frame of the first text event that shows `text`.
     static int64_t FrameShowing(const std::string& text) { return FrameOf("text", "Canvas/Loading: " + text); }
 
-    Text* text = nullptr;
-    Image* bar = nullptr;
+    // Held, so that they can be read after their scene has gone.
+    Ref<Text> text;
+    Ref<Image> bar;
 };
 
 TEST_F(ProgressTest, CountsUpNeverWritingZeroShowsHundredForOneFrameThenDoneAndLoadsTheMenu) {
