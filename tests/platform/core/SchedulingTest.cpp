@@ -17,6 +17,10 @@ std::vector<std::string> events;
 class Timed : public Behaviour {
     ENGINE_OBJECT(Timed, Behaviour)
 public:
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
     void Ping() { events.push_back("Ping@" + std::to_string(Engine::Current().frameCount())); }
     void Pong() { events.push_back("Pong"); }
 
@@ -156,6 +160,19 @@ TEST_F(SchedulingTest, DelayOfZeroRunsInTheNextFrameNeverAtOnce) {
     EXPECT_TRUE(events.empty());
     w.Step();
     EXPECT_EQ(events, (std::vector<std::string>{"Ping@2", "Ping@2"}));
+}
+
+TEST_F(SchedulingTest, WhatAnUpdateSchedulesWaitsForTheNextFrame) {
+    w.Step();
+    timed->onUpdate = [&] {
+        timed->onUpdate = nullptr;
+        timed->Invoke("Ping", 0);
+        timed->StartRoutine(timed->Steps());
+    };
+    w.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"first pass"}));
+    w.Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"first pass", "Ping@3", "second pass"}));
 }
 
 TEST_F(SchedulingTest, UnregisteredNameWarnsWhenDueAndRunsNothing) {
