@@ -155,24 +155,25 @@ ActionResult PlayerInput::WalkTo(std::string_view path) {
 
 ActionResult PlayerInput::DriveTo(std::string_view path) {
     const std::string what = "drive " + std::string(path);
-    // The player's car is the one no AI drives.
-    CarController* first = nullptr;
-    CarController* usable = nullptr;
+    // The player's car is the one the rig rides in; failing that, the first one no AI drives.
+    CarController* chosen = nullptr;
+    bool chosenCarriesRig = false;
     Engine::Current().ForEachObject(
         [&](GameObject& g) {
-            if (g.GetComponent<AICarController>()) return;
-            for (CarController* c : g.GetComponents<CarController>()) {
-                if (!first) first = c;
-                if (!usable && c->enabled() && c->engineRunning) usable = c;
+            if (chosenCarriesRig || g.GetComponent<AICarController>()) return;
+            CarController* c = g.GetComponent<CarController>();
+            if (!c) return;
+            const bool carriesRig = g.GetComponentInChildren<FirstPersonController>(true) != nullptr;
+            if (!chosen || carriesRig) {
+                chosen = c;
+                chosenCarriesRig = carriesRig;
             }
         },
         false);
-    if (!first) return ActionResult::Refused(what + ": the player is not in a car");
-    if (!usable) {
-        return ActionResult::Refused(what + (first->enabled() ? ": the car's engine is not running"
-                                                              : ": the car's controller is disabled"));
-    }
-    return Travel(*usable, path, "drive");
+    if (!chosen) return ActionResult::Refused(what + ": the player is not in a car");
+    if (!chosen->enabled()) return ActionResult::Refused(what + ": the car's controller is disabled");
+    if (!chosen->engineRunning) return ActionResult::Refused(what + ": the car's engine is not running");
+    return Travel(*chosen, path, "drive");
 }
 
 ActionResult PlayerInput::LookAt(std::string_view path) {

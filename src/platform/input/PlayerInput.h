@@ -36,8 +36,9 @@ public:
     ActionResult Slide(std::string_view path, float value);
     // The on-foot player walks to the object at walkSpeed, through any trigger volume on the way.
     ActionResult WalkTo(std::string_view path);
-    // The player's car (the enabled car controller on an object without an AI driver) drives to
-    // the object; only while its controller is enabled and its engine runs.
+    // The player's car drives to the object; only while its controller is enabled and its engine
+    // runs. The player's car is the active one the rig rides in, else the first active car that
+    // no AI drives.
     ActionResult DriveTo(std::string_view path);
     // Turns the on-foot player's view to the object (the middle of its collider, if it has one).
     ActionResult LookAt(std::string_view path);

@@ -59,7 +59,7 @@ ActionResult WalkthroughRunner::AwaitArrival(ActionResult started) {
         if (engine.realtimeSinceStartup() >= giveUpAt) {
             input.CancelTravel();
             return ActionResult::Refused("not there after " + std::to_string(static_cast<int>(options_.travelTimeout)) +
-                                         " s of real time");
+                                         " s of real time" + (engine.timeScale() == 0 ? " (game time is stopped)" : ""));
         }
         engine.Step();
     }

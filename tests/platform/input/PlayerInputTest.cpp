@@ -77,6 +77,20 @@ TEST_F(PlayerInputTest, DriveTakesThePlayersCarToTheTarget) {
     EXPECT_NEAR(Vec3::Distance(car->transform()->position(), {0, 0, 30}), 0, 1e-3);
 }
 
+TEST_F(PlayerInputTest, DriveChoosesTheCarTheRigRidesIn) {
+    // The world's car comes first in the scene's order; the player rides in a later one.
+    GameObject* ridden = w.Make("Ridden");
+    ridden->transform()->SetPosition({50, 0, 0});
+    w.Add<CarController>(ridden);
+    rig->gameObject()->SetActive(false);
+    rig->transform()->SetParent(ridden->transform());
+    const Vector3 otherAt = car->transform()->position();
+    ASSERT_TRUE(input().DriveTo("Goal"));
+    ASSERT_TRUE(w.StepUntil([&] { return input().Idle(); }, 1200));
+    EXPECT_NEAR(Vec3::Distance(ridden->transform()->position(), {0, 0, 30}), 0, 1e-3);
+    EXPECT_EQ(car->transform()->position(), otherAt);
+}
+
 TEST_F(PlayerInputTest, UseWithAPathAimsAtTheObjectAndUsesItNextFrame) {
     rig->LookAt({0, 1.6f, -5});
     ASSERT_TRUE(input().Use("Shelf"));

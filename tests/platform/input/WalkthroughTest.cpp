@@ -16,6 +16,15 @@ using Notes = std::vector<std::string>;
 
 namespace {
 
+// Stops game time when something enters its volume, as a level's completion does.
+class TimeStopper : public Behaviour {
+    ENGINE_OBJECT(TimeStopper, Behaviour)
+public:
+    void OnTriggerEnter(Collider&) override { Engine::Current().SetTimeScale(0); }
+};
+
+ENGINE_REGISTER(TimeStopper) {}
+
 class WalkthroughTest : public ::testing::Test, public InputWorld {
 protected:
     WalkthroughRunner runner;
@@ -64,6 +73,13 @@ TEST_F(WalkthroughTest, TravelThatNeverArrivesGivesUp) {
     EXPECT_FALSE(impatient.RunText("walk Goal\n", "slow.txt"));
     EXPECT_EQ(impatient.stop()->Message(), "slow.txt:1: not there after 2 s of real time");
     EXPECT_TRUE(input().Idle());
+}
+
+TEST_F(WalkthroughTest, TravelStalledByStoppedGameTimeSaysSo) {
+    w.Add<TimeStopper>(zone);
+    WalkthroughRunner impatient(WalkthroughRunner::Options{10});
+    EXPECT_FALSE(impatient.RunText("walk Goal\n", "stalled.txt"));
+    EXPECT_EQ(impatient.stop()->Message(), "stalled.txt:1: not there after 10 s of real time (game time is stopped)");
 }
 
 TEST_F(WalkthroughTest, QuitEndsTheRun) {
