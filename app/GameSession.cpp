@@ -1,0 +1,232 @@
+#include "GameSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/app/Application.h"
+#include "platform/app/SystemInfo.h"
+#include "platform/core/Trace.h"
+#include "platform/input/PlayerInput.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene_io/ContentCheck.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/sim/SimAnalyticsClient.h"
+#include "platform/services/sim/SimAndroidBridge.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::optional<NetworkReachability> ParseNetwork(const std::string& name) {
+    if (name == "none") return NetworkReachability::NotReachable;
+    if (name == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (name == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
+    return std::nullopt;
+}
+
+}  // namespace
+
+GameSession::GameSession(RunOptions options, std::FILE* out)
+    : options_(std::move(options)), out_(out), printer_(out) {}
+
+GameSession::~GameSession() {
+    Trace::RemoveSink(&printer_);
+    Log::RemoveSink(&printer_);
+    if (logFile_) Log::RemoveSink(logFile_.get());
+    content_.reset();
+    engine_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+std::optional<ExitCode> GameSession::Start() {
+    auto network = ParseNetwork(options_.network);
+    if (!network) {
+        error_ = "--network: say none, carrier or wifi, not '" + options_.network + "'";
+        return kExitBadOptions;
+    }
+    if (!(options_.step > 0 && options_.step <= 1)) {
+        error_ = "--step: give a frame time above 0 and at most 1 second";
+        return kExitBadOptions;
+    }
+    if (options_.memory <= 0) {
+        error_ = "--memory: give the device memory in MB, above 0";
+        return kExitBadOptions;
+    }
+
+    std::ostringstream problems;
+    if (CheckContent(options_.content, problems) != 0) {
+        error_ = problems.str();
+        return kExitBadContent;
+    }
+
+    ServiceSettings settings;
+    std::string servicesFile = options_.servicesFile;
+    if (servicesFile.empty() && fs::exists(options_.content + "/services.yaml")) servicesFile = options_.content + "/services.yaml";
+    if (!servicesFile.empty()) {
+        std::vector<std::string> errors;
+        if (!ServiceSettings::Load(servicesFile, settings, errors)) {
+            for (const auto& e : errors) error_ += e + "\n";
+            return kExitBadContent;
+        }
+    }
+    for (const auto& assignment : options_.serviceOverrides) {
+        std::string problem;
+        if (!ServiceSettings::Apply(assignment, settings, problem)) {
+            error_ = "--set " + assignment + ": " + problem;
+            return kExitBadOptions;
+        }
+    }
+
+    if (options_.dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "duskroad-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error_ = "cannot make a data directory in " + fs::temp_directory_path().string();
+            return kExitInternal;
+        }
+        dataDir_ = pattern;
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = options_.dataDir;
+        std::error_code ec;
+        fs::create_directories(dataDir_, ec);
+        if (ec) {
+            error_ = "--data-dir " + dataDir_ + ": " + ec.message();
+            return kExitBadOptions;
+        }
+    }
+
+    if (!options_.logFile.empty()) {
+        logFile_ = std::make_unique<FileLogSink>(options_.logFile);
+        if (!logFile_->IsOpen()) {
+            error_ = "--log " + options_.logFile + ": cannot write there";
+            return kExitBadOptions;
+        }
+        Log::AddSink(logFile_.get());
+    }
+    // The trace goes straight out; nothing of a long run is kept in memory.
+    Log::SetMemoryEnabled(false);
+    Trace::SetMemoryEnabled(false);
+    Trace::AddSink(&printer_);
+    Log::AddSink(&printer_);
+
+    engine_ = std::make_unique<Engine>(EngineOptions{options_.step, options_.seed});
+    ServiceSettings::Current() = settings;
+    SimAnalyticsClient::InstallFresh();
+    SimAndroidBridge::InstallFresh();
+    Application::SetReachability(*network);
+    SystemInfo::SetSystemMemorySize(options_.memory);
+    PlayerPrefs::Open(dataDir_);
+    DataDirectory::Set(dataDir_);
+
+    content_ = std::make_unique<ContentLoader>(options_.content);
+    if (!content_->Load()) {
+        for (const auto& e : content_->Errors()) error_ += e + "\n";
+        return kExitBadContent;
+    }
+    content_->Install(*engine_);
+    runner_.SetEcho([this](const std::string&, int, const std::string& text) {
+        std::fprintf(out_, "%9.2f  %-14s %-9s %s\n", engine_->time(), engine_->ActiveScene().name().c_str(), "player",
+                     text.c_str());
+    });
+    engine_->LoadScene(0);
+    engine_->Step();
+    return std::nullopt;
+}
+
+ExitCode GameSession::PlayScript(const std::string& path) {
+    if (!fs::exists(path)) {
+        error_ = "--script " + path + ": no such file";
+        return kExitBadOptions;
+    }
+    runner_.RunFile(path);
+    if (runner_.stop()) {
+        error_ = runner_.stop()->Message();
+        return kExitActionFailed;
+    }
+    return kExitOk;
+}
+
+ExitCode GameSession::Prompt(std::FILE* in, bool interactive) {
+    if (interactive) {
+        std::fprintf(out_, "Duskroad. Type help for the actions, quit to leave.\n");
+        PrintScreen();
+    }
+    char buffer[4096];
+    while (true) {
+        if (interactive) {
+            std::fprintf(out_, "> ");
+            std::fflush(out_);
+        }
+        if (!std::fgets(buffer, sizeof buffer, in)) break;
+        const std::string line = Trim(buffer);
+        if (line.empty() || line.front() == '#') continue;
+        if (line == "help") {
+            PrintHelp();
+            continue;
+        }
+        if (line == "screen") {
+            PrintScreen();
+            continue;
+        }
+        ActionResult result = runner_.RunLine(line);
+        if (!result) std::fprintf(out_, "  refused: %s\n", result.reason.c_str());
+        if (runner_.quit()) break;
+    }
+    return kExitOk;
+}
+
+void GameSession::PrintHelp() {
+    std::fprintf(out_,
+                 "  tap PATH|LABEL          press a button (by its object's path or its label)\n"
+                 "  slide PATH VALUE        move a slider\n"
+                 "  walk PATH               walk to an object (on foot)\n"
+                 "  drive PATH              drive the car to an object\n"
+                 "  look PATH               turn the view to an object\n"
+                 "  use [PATH]              use what the view rests on (or PATH)\n"
+                 "  wait SECONDS            let time pass\n"
+                 "  focus lost|back         leave the app and come back\n"
+                 "  network none|carrier|wifi\n"
+                 "  ad close|click          act on the ad that shows\n"
+                 "  screen                  what is on the screen now\n"
+                 "  help                    this list\n"
+                 "  quit                    close the game\n");
+}
+
+void GameSession::PrintScreen() {
+    Engine& e = *engine_;
+    std::fprintf(out_, "  scene %s, game time %.2f s%s\n", e.ActiveScene().name().c_str(), e.time(),
+                 e.timeScale() == 0 ? " (stopped)" : "");
+    e.ForEachObject(
+        [&](GameObject& go) {
+            if (go.GetComponentInParent<Canvas>() == nullptr) return;
+            if (auto* text = go.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text().empty())
+                std::fprintf(out_, "  text    %s: %s\n", go.Path().c_str(), text->text().c_str());
+            if (auto* button = go.GetComponent<Button>(); button && button->isActiveAndEnabled() && button->interactable)
+                std::fprintf(out_, "  button  %s%s\n", go.Path().c_str(),
+                             button->label.empty() ? "" : (" [" + button->label + "]").c_str());
+        },
+        false);
+}
+
+void GameSession::Finish() {
+    if (!engine_) return;
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    DataDirectory::Set("");
+    std::fflush(out_);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "RunOptions.h"
+#include "TracePrinter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/WalkthroughRunner.h"
+#include "platform/scene_io/ContentLoader.h"
+
+// One run of the game from launch: the engine, its content, the data directory, the simulated
+// services and the trace on `out`. Start() prepares everything and loads the first scene.
+class GameSession {
+public:
+    GameSession(RunOptions options, std::FILE* out);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // On failure: the exit code and the message for the user in error().
+    std::optional<ExitCode> Start();
+    // Plays a walkthrough file to its end; the exit code of the run.
+    ExitCode PlayScript(const std::string& path);
+    // The interactive prompt on `in`; ends at quit or end of input.
+    ExitCode Prompt(std::FILE* in, bool interactive);
+    // Saves what the game stored, as the phone does when the app closes.
+    void Finish();
+
+    const std::string& error() const { return error_; }
+    engine::Engine& engine() { return *engine_; }
+
+private:
+    void PrintScreen();
+    void PrintHelp();
+
+    RunOptions options_;
+    std::FILE* out_;
+    std::string error_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    TracePrinter printer_;
+    std::unique_ptr<engine::FileLogSink> logFile_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::ContentLoader> content_;
+    engine::WalkthroughRunner runner_;
+};

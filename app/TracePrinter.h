@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+
+// Prints what the player sees and hears as it happens, one line each, with the game time and
+// the scene:
+//       12.35  GameplayScene  text     Canvas/Objective: Objective: I think i should Start Driving ...
+// Panels are the objects under a canvas; their activation shows as "shown"/"hidden".
+class TracePrinter : public engine::TraceSink, public engine::LogSink {
+public:
+    explicit TracePrinter(std::FILE* out) : out_(out) {}
+    void Write(const engine::TraceEvent& event) override;
+    void Write(const engine::LogEntry& entry) override;
+
+private:
+    void Line(double gameTime, const std::string& scene, const char* what, const std::string& text);
+    std::FILE* out_;
+};
