@@ -11,16 +11,23 @@ ENGINE_REGISTER(Arrow) {
 }
 
 void Arrow::Awake() {
-    if (!body()) gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
-    if (!box()) {
-        auto* c = gameObject()->AddComponent<BoxCollider>();
-        c->isTrigger = true;
-        c->size = {0.05f, 0.05f, 0.7f};
-    }
+    body();
+    box();
 }
 
-Rigidbody* Arrow::body() const { return GetComponent<Rigidbody>(); }
+Rigidbody* Arrow::body() {
+    if (auto* b = GetComponent<Rigidbody>()) return b;
+    auto* b = gameObject()->AddComponent<Rigidbody>();
+    b->isKinematic = true;
+    return b;
+}
 
-BoxCollider* Arrow::box() const { return GetComponent<BoxCollider>(); }
+BoxCollider* Arrow::box() {
+    if (auto* c = GetComponent<BoxCollider>()) return c;
+    auto* c = gameObject()->AddComponent<BoxCollider>();
+    c->isTrigger = true;
+    c->size = {0.05f, 0.05f, 0.7f};
+    return c;
+}
 
 }  // namespace engine

@@ -16,8 +16,10 @@ public:
     bool falling = false;
 
     void Awake() override;
-    Rigidbody* body() const;
-    BoxCollider* box() const;
+    // The arrow's rigid body and box collider, added when the object does not have them yet
+    // (an arrow on an object that was never active has not woken).
+    Rigidbody* body();
+    BoxCollider* box();
 };
 
 }  // namespace engine
