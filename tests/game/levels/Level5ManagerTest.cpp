@@ -89,6 +89,15 @@ TEST_F(Level5Test, TheEndWithoutAManagerRestoresTheView) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(Level5Test, ASecondCallRepeatsTheStep) {
+    Build(false);
+    l.Begin();
+    l.Raise("onCheckTrigger");
+    l.Mark();
+    l.Raise("onCheckTrigger");
+    EXPECT_EQ(l.Journal(), Expect().Clip(1).Lines()) << "the rest already stands as it sets it";
+}
+
 TEST_F(Level5Test, TheSecondSequenceNeverStartsOnItsOwn) {
     Build(false);
     l.Begin();
