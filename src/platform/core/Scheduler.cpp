@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeInfo.h"
 
@@ -110,7 +111,7 @@ void Scheduler::Run(Entry& e) {
             Log::Warning("Invoke: " + owner->GetType().Name() + " has no method '" + task.method + "' to call");
             return;
         }
-        m->call(owner, Value());
+        Engine::Safely("delayed call " + task.method, owner, [&] { m->call(owner, Value()); });
         return;
     }
     auto state = e.routine.lock();

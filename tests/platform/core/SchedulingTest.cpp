@@ -23,6 +23,7 @@ public:
     std::function<void()> onUpdate;
     void Ping() { events.push_back("Ping@" + std::to_string(Engine::Current().frameCount())); }
     void Pong() { events.push_back("Pong"); }
+    void Throw() { throw std::runtime_error("no clip"); }
 
     Routine Steps() {
         events.push_back("first pass");
@@ -46,6 +47,7 @@ public:
 ENGINE_REGISTER(Timed) {
     t.Method("Ping", &Timed::Ping);
     t.Method("Pong", &Timed::Pong);
+    t.Method("Throw", &Timed::Throw);
     t.Routine("Steps", &Timed::Steps);
 }
 
@@ -173,6 +175,14 @@ TEST_F(SchedulingTest, WhatAnUpdateSchedulesWaitsForTheNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"first pass"}));
     w.Step();
     EXPECT_EQ(events, (std::vector<std::string>{"first pass", "Ping@3", "second pass"}));
+}
+
+TEST_F(SchedulingTest, AnErrorInADelayedCallIsLoggedAndTheRestRun) {
+    timed->Invoke("Throw", 0.1f);
+    timed->Invoke("Pong", 0.1f);
+    EXPECT_NO_THROW(w.StepSeconds(0.2));
+    EXPECT_EQ(events, (std::vector<std::string>{"Pong"}));
+    EXPECT_EQ(Log::Count(LogLevel::Error, "Error in delayed call Throw of Timed 'T': no clip"), 1);
 }
 
 TEST_F(SchedulingTest, UnregisteredNameWarnsWhenDueAndRunsNothing) {
