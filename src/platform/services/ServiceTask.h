@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Routine.h"
 
 namespace engine {
 
@@ -52,6 +53,22 @@ public:
         }
         for (auto& fn : run) Engine::Safely("service continuation", nullptr, [&] { fn(*this); });
     }
+
+    // In a routine: `const T& r = co_await task;` resumes, on the main thread, at the first
+    // delayed-call point after the task completes (at once when it already has).
+    struct Awaiter {
+        std::shared_ptr<ServiceTask> task;
+        bool await_ready() const { return task->IsCompleted(); }
+        void await_suspend(Routine::Handle h) const {
+            std::weak_ptr<RoutineState> routine = h.promise().state->self;
+            task->ContinueOnMainThread([routine](const ServiceTask&) {
+                auto r = routine.lock();
+                if (r && !r->finished && Engine::HasCurrent()) Engine::Current().scheduler().WakeNow(*r);
+            });
+        }
+        const T& await_resume() const { return task->Result(); }
+    };
+    friend Awaiter operator co_await(const std::shared_ptr<ServiceTask>& task) { return Awaiter{task}; }
 
     static std::shared_ptr<ServiceTask> Make() {
         auto task = std::shared_ptr<ServiceTask>(new ServiceTask());
