@@ -1,6 +1,9 @@
 #include "platform/scene_io/ContentLoader.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,6 +19,8 @@ struct ContentLoader::State {
     std::vector<std::string> buildList;
     AssetLibrary assets;
     Diagnostics diagnostics;
+    // Scene files already parsed, by scene name: reading YAML costs more than building from it.
+    std::unordered_map<std::string, YAML::Node> parsed;
 
     ~State() {
         // Templates refer into their own trees; nothing else breaks those circles.
@@ -24,15 +29,26 @@ struct ContentLoader::State {
 
     std::string Path(const std::string& name) const { return (std::filesystem::path(directory) / name).string(); }
 
-    bool BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {
-        diagnostics.Clear();
-        const std::string file = Path("scenes/" + scene + ".yaml");
+    std::string SceneFile(const std::string& scene) const { return Path("scenes/" + scene + ".yaml"); }
+
+    // The scene file parsed, from the cache or read now.
+    const YAML::Node* Parsed(const std::string& scene) {
+        if (auto it = parsed.find(scene); it != parsed.end()) return &it->second;
+        const std::string file = SceneFile(scene);
         std::string text;
         if (!ContentReader::ReadText(file, text)) {
             diagnostics.Add(file, 1, 1, "cannot read the scene file");
-            return false;
+            return nullptr;
         }
-        return ContentReader::Scene(file, text, assets, diagnostics, roots);
+        YAML::Node doc;
+        if (!ContentReader::Parse(file, text, diagnostics, doc)) return nullptr;
+        return &parsed.emplace(scene, doc).first->second;
+    }
+
+    bool BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {
+        diagnostics.Clear();
+        const YAML::Node* doc = Parsed(scene);
+        return doc && ContentReader::Scene(SceneFile(scene), *doc, assets, diagnostics, roots);
     }
 };
 
@@ -65,7 +81,14 @@ bool ContentLoader::LoadBuildList() {
     std::vector<ContentReader::SceneEntry> scenes;
     if (!ContentReader::BuildList(file, text, state_->diagnostics, scenes)) return false;
     state_->buildList.clear();
+    state_->parsed.clear();
     for (const auto& s : scenes) state_->buildList.push_back(s.name);
+    // Parsed now, so that a scene load only builds. A file with problems is left for the load
+    // (or BuildScene) to report.
+    Diagnostics later;
+    std::swap(later, state_->diagnostics);
+    for (const auto& s : scenes) state_->Parsed(s.name);
+    std::swap(later, state_->diagnostics);
     return true;
 }
 
@@ -100,7 +123,7 @@ const std::vector<std::string>& ContentLoader::BuildList() const { return state_
 Ref<Object> ContentLoader::FindAsset(std::string_view name) const { return state_->assets.Find(name); }
 
 std::string ContentLoader::ScenePath(std::string_view scene) const {
-    return state_->Path("scenes/" + std::string(scene) + ".yaml");
+    return state_->SceneFile(std::string(scene));
 }
 
 bool ContentLoader::BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {

@@ -197,12 +197,21 @@ bool ContentReader::Assets(const std::string& file, const std::string& text, Dia
     return reader.Finish(before);
 }
 
+bool ContentReader::Parse(const std::string& file, const std::string& text, Diagnostics& diagnostics, YAML::Node& doc) {
+    YamlReader reader(file, diagnostics);
+    return reader.Parse(text, doc);
+}
+
 bool ContentReader::Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
+                          Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots) {
+    YAML::Node doc;
+    return Parse(file, text, diagnostics, doc) && Scene(file, doc, assets, diagnostics, roots);
+}
+
+bool ContentReader::Scene(const std::string& file, const YAML::Node& doc, const AssetLibrary& assets,
                           Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots) {
     YamlReader reader(file, diagnostics);
     const size_t before = reader.ErrorCount();
-    YAML::Node doc;
-    if (!reader.Parse(text, doc)) return false;
     std::vector<YamlReader::Entry> entries;
     if (!reader.Entries(doc, "a scene file", entries)) return false;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <yaml-cpp/yaml.h>
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ public:
     // A scene file: its top-level objects, staged. Nothing when the file has problems.
     static bool Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
                       Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots);
+    // The same from the file's parsed text (see Parse), which can be built from again and again.
+    static bool Scene(const std::string& file, const YAML::Node& doc, const AssetLibrary& assets,
+                      Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots);
+    // A syntax error is reported and gives false.
+    static bool Parse(const std::string& file, const std::string& text, Diagnostics& diagnostics, YAML::Node& doc);
 };
 
 }  // namespace engine

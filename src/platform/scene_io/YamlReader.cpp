@@ -1,7 +1,7 @@
 #include "platform/scene_io/YamlReader.h"
 
 #include <charconv>
-#include <unordered_set>
+#include <algorithm>
 
 namespace engine {
 
@@ -28,15 +28,14 @@ bool YamlReader::Entries(const YAML::Node& node, const std::string& what, std::v
         Error(node, what + " is a map, not " + Describe(node));
         return false;
     }
-    out.reserve(node.size());
-    std::unordered_set<std::string> seen;
     for (const auto& kv : node) {
         if (!kv.first.IsScalar()) {
             Error(kv.first, "a key is a name, not " + Describe(kv.first));
             continue;
         }
         const std::string& key = kv.first.Scalar();
-        if (!seen.insert(key).second) {
+        // Maps here have a handful of keys: a look back is cheaper than a set.
+        if (std::any_of(out.begin(), out.end(), [&](const Entry& e) { return e.key == key; })) {
             Error(kv.first, "key '" + key + "' is given twice");
             continue;
         }

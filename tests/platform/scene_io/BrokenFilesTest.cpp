@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Broken {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
 
 // Each file has one problem; a scene with an object "P" that has a probe and a child "L".
 const Broken kBrokenScenes[] = {
