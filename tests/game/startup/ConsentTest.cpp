@@ -114,7 +114,9 @@ TEST_F(ConsentTest, SceneChangeWaitsWhileGameTimeIsStopped) {
 TEST_F(ConsentTest, PercentTextIsTheNearestWholePercentWithTwoDigits) {
     struct Case { float fill; const char* text; };
     for (Case k : {Case{0.05f, "05%"}, Case{0.5f, "50%"}, Case{1.0f, "100%"}, Case{0.0f, "00%"}, Case{0.125f, "13%"},
-                   Case{0.0625f, "06%"}, Case{0.994f, "99%"}})
+                   Case{0.0625f, "06%"}, Case{0.994f, "99%"},
+                   // the product in single precision: 0.005f * 100 is 0.5 there, 0.49999... in double
+                   Case{0.005f, "01%"}, Case{0.015f, "02%"}})
         EXPECT_EQ(AdsConsentFirstController::PercentText(k.fill), k.text) << k.fill;
 }
 

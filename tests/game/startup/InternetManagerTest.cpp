@@ -15,9 +15,10 @@ const char* kLost = "No Network ❌";
 class InternetManagerTest : public StartupTest {
 protected:
     // The manager's tree as the first scene holds it: the manager with its panel and buttons.
-    static Ref<GameObject> ManagerTree(const std::string& name = "InternetManager") {
+    static Ref<GameObject> ManagerTree(const std::string& name = "InternetManager", bool enabled = true) {
         auto root = Staged(name);
         auto* manager = root->AddComponent<InternetManager>();
+        manager->SetEnabled(enabled);
         auto panel = Staged("NoInternetPanel", root.get());
         auto retry = Staged("Retry", panel.get());
         auto settings = Staged("Settings", panel.get());
@@ -120,6 +121,15 @@ TEST_F(InternetManagerTest, ASecondCopyInALaterSceneDestroysItselfAndTheFirstGoe
     SetOnline(true);
     w.StepSeconds(2.1);
     EXPECT_EQ(Lines(kAvailable), 1);
+}
+
+TEST_F(InternetManagerTest, ADisabledSecondCopyDestroysItsObjectWhenCreatedToo) {
+    StartManager();
+    builders["MainMenu"] = [] { return std::vector<Ref<GameObject>>{ManagerTree("SecondManager", false)}; };
+    w.engine.LoadScene("MainMenu");
+    w.Step(2);
+    EXPECT_EQ(InternetManager::instance.get(), manager);
+    EXPECT_EQ(w.engine.Find("SecondManager"), nullptr);
 }
 
 TEST_F(InternetManagerTest, SettingsButtonStartsTheWifiSettingsFromTheCurrentActivity) {

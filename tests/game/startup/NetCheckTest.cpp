@@ -64,6 +64,18 @@ TEST_F(NetCheckTest, OfflineAtStartShowsAPersistentCloneAtTheFirstCheckFiveSecon
     EXPECT_FALSE(Clones()[0]->IsDestroyed());
 }
 
+TEST_F(NetCheckTest, TheChecksStartWhenTheWatcherIsCreatedEvenIfItIsDisabled) {
+    SetOnline(false);
+    auto go = Staged("Watcher");
+    auto* n = go->AddComponent<NetCheck>();
+    n->noInternetPanelTemplate = panelTemplate;
+    n->SetEnabled(false);
+    w.engine.AddToScene(go);
+    w.StepSeconds(5.1);
+    EXPECT_EQ(Clones().size(), 1u);
+    EXPECT_EQ(Lines(kShown), 1);
+}
+
 TEST_F(NetCheckTest, ALossBetweenTwoChecksIsNotSeen) {
     MakeWatcher();
     w.StepSeconds(5.5);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,19 @@ TEST_F(ProgressTest, ALongFrameSkipsPercentagesAndTheBarTakesThatFramesExactFrac
     EXPECT_EQ(bar->fillAmount, 0.3f);
 }
 
+TEST_F(ProgressTest, ThePercentIsTheFloorOfTheSinglePrecisionProduct) {
+    // 0.29f * 100 is 29 in single precision but 28.99... in double (frames stay below the 1/3 s cap).
+    struct Case { double step; const char* text; };
+    for (Case k : {Case{0.29, "29%"}, Case{0.01, "1%"}, Case{0.13, "13%"}, Case{0.15, "15%"}, Case{0.07, "7%"}}) {
+        w.engine.SetStep(k.step);
+        Splashscene* s = MakeScreen(1.0f);
+        w.Step();
+        EXPECT_EQ(text->text(), k.text) << "a first frame of " << k.step << " s";
+        EXPECT_EQ(bar->fillAmount, static_cast<float>(k.step));
+        w.engine.Destroy(s->gameObject());
+    }
+}
+
 TEST_F(ProgressTest, AFirstFrameLongerThanTheCountShowsHundredAtOnceAndDoneNext) {
     w.engine.SetStep(0.3);
     MakeScreen(0.2f);
@@ -173,26 +187,42 @@ TEST_F(ProgressTest, ASwitchTurnedOnAfterTheChoiceChangesNothing) {
     EXPECT_EQ(SceneName(), "MainMenu");
 }
 
+// The remote keys are the field names, so the registered names are the keys the fetch reads.
+const std::vector<std::string> kSwitches{
+    "FirstAppOpen", "FirstAppOpen2", "FirstAppOpen3", "InGameAppOpen", "InGameAppOpen2", "InGameAppOpen3",
+    "AdAppopen", "AppOpenAd2", "AppOpenAd3", "AdmobAppOpen", "OpenAdBeforeInter", "OpenAdBeforeInter2",
+    "AdmobIntertital", "AdmobBanner", "AdBanner", "AdBannerAdaptive", "AdBanner2", "AdMrec", "AdInter",
+    "FirstMenuAd", "SecondMenuAd", "thirdMenuAd", "FourthMenuAd", "FiveMenuAd", "SixMenuAd",
+    "FirstMenuAdAdmob", "SecondMenuAdAdmob", "thirdMenuAdAdmob", "FourthMenuAdAdmob", "FiveMenuAdAdmob",
+    "SixMenuAdAdmob", "AdmobRevenueEvent", "IsOtherAds", "IsExitAds", "IsPauesAds", "IsFailAds",
+    "IsShowAdtext", "IsCompleteAds", "AppOpenInterClose", "GameIntroScene", "FirstGameIntroAd",
+    "SecondGameIntroAd", "FirstGameIntroAdAdmob", "SecondGameIntroAdAdmob", "FirstPanal", "SecondPanal",
+    "IsSkipButtonAd", "ConvterMaxAdToAdmobAd", "IsMainMenuAppOpen", "IsGamePlayAppOpen", "AdmobAdInterClose",
+    "GamePlayAdTime"};
+
 TEST(RemoteSwitchesTest, AllFiftyTwoSwitchesAreSceneFieldsInTableOrderWithFalseAndZeroDefaults) {
     const TypeInfo& type = RemoteConfigurationSetting::StaticType();
-    std::vector<std::string> names;
+    std::vector<const FieldInfo*> switches;
     for (const FieldInfo& field : type.OwnFields())
-        if (const FieldInfo* f = &field; f->type && (f->type->kind == ValueKind::Bool || f->type->kind == ValueKind::Float)) names.push_back(f->name);
-    ASSERT_EQ(names.size(), 52u);
-    EXPECT_EQ(names.front(), "FirstAppOpen");
-    EXPECT_EQ(names[15], "AdBannerAdaptive");
-    EXPECT_EQ(names[21], "thirdMenuAd");
-    EXPECT_EQ(names[31], "AdmobRevenueEvent");
-    EXPECT_EQ(names[34], "IsPauesAds");
-    EXPECT_EQ(names[39], "GameIntroScene");
-    EXPECT_EQ(names[47], "ConvterMaxAdToAdmobAd");
-    EXPECT_EQ(names[50], "AdmobAdInterClose");
-    EXPECT_EQ(names.back(), "GamePlayAdTime");
+        if (field.type && (field.type->kind == ValueKind::Bool || field.type->kind == ValueKind::Float)) switches.push_back(&field);
+    std::vector<std::string> names;
+    for (const FieldInfo* f : switches) names.push_back(f->name);
+    ASSERT_EQ(names, kSwitches);
     ASSERT_NE(type.FindField("adsManager"), nullptr);
+    EXPECT_EQ(type.OwnFields().front().name, "adsManager");
 
+    // Each name reaches a member of its own, and a fresh component holds false and 0 throughout.
     auto fresh = std::make_shared<RemoteConfigurationSetting>();
+    std::set<void*> addresses;
+    for (const FieldInfo* f : switches) {
+        void* at = f->address(fresh.get());
+        EXPECT_TRUE(addresses.insert(at).second) << f->name << " shares its member with another switch";
+        const bool isNumber = f->name == "GamePlayAdTime";
+        EXPECT_EQ(f->type->kind, isNumber ? ValueKind::Float : ValueKind::Bool) << f->name;
+        if (isNumber) EXPECT_EQ(*static_cast<float*>(at), 0.0f);
+        else EXPECT_FALSE(*static_cast<bool*>(at)) << f->name;
+    }
     EXPECT_FALSE(fresh->GameIntroScene);
-    EXPECT_FALSE(fresh->AdInter);
     EXPECT_EQ(fresh->GamePlayAdTime, 0.0f);
 }
 
