@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/input/WalkthroughRunner.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene_io/ContentLoader.h"
 #include "platform/services/DataDirectory.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenarios/GameplayWorld.h"
 
 using namespace engine;
 
@@ -144,6 +147,30 @@ TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {
     EXPECT_FALSE(later.Active("Canvas/ConsentPanel"));
     EXPECT_EQ(GameStarts(AnalyticsLines()), 2);
     EXPECT_NEAR(later.Until("Startup"), 5.0, 2.0 / 60);
+}
+
+TEST_F(StartupFlowTest, AFirstLaunchPlaysThroughToTheFirstLevelAndHomeBringsBackTheMenuAfterSixSeconds) {
+    Launch run(dataDir);
+    WalkthroughRunner runner;
+    ASSERT_TRUE(runner.RunFile(kContent + "/walkthrough/startup.txt")) << runner.stop()->Message();
+    EXPECT_EQ(Trace::Texts("scene"), (std::vector<std::string>{"Consent", "Startup", "MainMenu", "GameplayScene"}));
+    EXPECT_EQ(run.Scene(), "GameplayScene");
+    const auto texts = Trace::Texts("text");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "DrivingCanvas/Objective: " + scenarios::kStory[0]), texts.end())
+        << "the first level has begun";
+    EXPECT_EQ(GameStarts(AnalyticsLines()), 1);
+
+    // The menu stores both volumes again when it starts anew.
+    PlayerPrefs::DeleteKey("MusicVolume");
+    PlayerPrefs::DeleteKey("SoundVolume");
+    ASSERT_TRUE(runner.RunText("wait 0.5\ntap DrivingCanvas/PauseButton\ntap DrivingCanvas/PausePanel/HomeButton\n", "home"))
+        << runner.stop()->Message();
+    EXPECT_NEAR(run.Until("MainMenu"), 6.0, 2.0 / 60);
+    run.engine.Step();
+    EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
+    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume", -1), 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume", -1), 1.0f);
+    EXPECT_EQ(GameStarts(AnalyticsLines()), 1) << "scene 0 did not start again";
 }
 
 class MenuFlowTest : public StartupFlowTest {
