@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "Scripts/DoorController.h"
+#include "Scripts/UniversalInteraction.h"
 #include "Scripts/WaypointEvent.h"
 #include "platform/packages/AICarController.h"
+#include "platform/packages/OffScreenMarker.h"
+#include "platform/packages/TweenAnimation.h"
 #include "platform/ui/Text.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scenarios/GameplayWorld.h"
@@ -14,7 +17,6 @@ using namespace engine;
 using scenarios::GameplayWorld;
 
 namespace {
-
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -69,6 +71,59 @@ TEST(GameplayStory, TheWalkthroughPlaysAllFiveLevels) {
     EXPECT_EQ(doorEvents, (std::vector<std::string>{"open: " + scenarios::kStory[19], "close: " + scenarios::kStory[21]}));
     for (const LogEntry& e : Log::Entries())
         EXPECT_EQ(e.level, LogLevel::Info) << LogLevelName(e.level) << ": " << e.text;
+}
+
+// The use action reaches only objects tagged "Usable". Each object a level script switches on for
+// use is ready the moment it shows; the parked car and the room door wait disarmed (the door
+// frozen too) until the step that arms them. None goes away on use: the scripts still switch them.
+TEST(GameplayStory, EachUsableObjectWaitsForItsStep) {
+    GameplayWorld g;
+    ASSERT_TRUE(g.loaded) << scenarios::Joined(g.content.Errors());
+    struct Case { const char* path; bool shown; bool ready; };
+    const Case cases[] = {
+        {"Level2/Supermarket/Shelf", false, true},
+        {"Level2/KeeperInteract", false, true},
+        {"Level2/Pump", false, true},
+        {"Level2/DemiCar", false, false},
+        {"Level3/LiftScenario/InteractPoint", false, true},
+        {"Level4/Reception/ManCollider", true, true},
+        {"Level4/RoomDoor", true, false},
+        {"Level4/Bed", false, true},
+        {"Level5/VendingMachine", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GameObject& go = g.Find(c.path);
+        EXPECT_EQ(go.activeSelf(), c.shown);
+        EXPECT_EQ(go.tag(), c.ready ? "Usable" : "Untagged");
+        auto* use = go.GetComponent<UniversalInteraction>();
+        ASSERT_NE(use, nullptr);
+        EXPECT_EQ(use->enabled(), c.ready);
+        EXPECT_FALSE(use->removeOnUse);
+        if (auto* marker = go.GetComponent<OffScreenMarker>()) {
+            EXPECT_EQ(marker->enabled(), c.ready);
+        }
+        if (auto* door = go.GetComponent<DoorController>()) {
+            EXPECT_EQ(door->enabled(), c.ready);
+        }
+    }
+    // The two that a step arms carry the marker the arming enables.
+    EXPECT_NE(g.Find("Level2/DemiCar").GetComponent<OffScreenMarker>(), nullptr);
+    EXPECT_NE(g.Find("Level4/RoomDoor").GetComponent<OffScreenMarker>(), nullptr);
+}
+
+// Level 1's message is read with game time stopped; its pop-up still plays, on real time.
+TEST(GameplayStory, TheMessagePopupPlaysWhileTheWorldStandsStill) {
+    GameplayWorld g;
+    ASSERT_TRUE(g.loaded) << scenarios::Joined(g.content.Errors());
+    EXPECT_TRUE(g.Find("DrivingCanvas/NotificationPopup").activeSelf()) << "up before the text arrives";
+    ASSERT_TRUE(g.RunAll("wait 0.5\ndrive Level1/Road/NotificationTrigger\ntap DrivingCanvas/NotificationPopup\n"));
+    ASSERT_EQ(g.engine.timeScale(), 0.0f);
+    auto* tween = g.Find("DrivingCanvas/MessagePanel/MessagePopup").GetComponent<TweenAnimation>();
+    ASSERT_NE(tween, nullptr);
+    ASSERT_TRUE(g.Run("wait 2"));
+    EXPECT_EQ(g.engine.timeScale(), 0.0f);
+    EXPECT_EQ(tween->progress(), 1.0f);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "Scripts/Level1Manager.h"
 #include "game/levels/LevelWorld.h"
 #include "platform/packages/TweenAnimation.h"
@@ -84,6 +88,53 @@ TEST_F(Level1Test, NotificationRestartsThePopupsTweens) {
     const int messageBefore = messageTween->timesStarted();
     l.Raise("TurnOnMessagePanel");
     EXPECT_EQ(messageTween->timesStarted(), messageBefore + 1);
+}
+
+// Hands every trace event to a test while it is alive.
+class Witness : public TraceSink {
+public:
+    explicit Witness(std::function<void(const TraceEvent&)> see) : see_(std::move(see)) { Trace::AddSink(this); }
+    ~Witness() override { Trace::RemoveSink(this); }
+    void Write(const TraceEvent& e) override { see_(e); }
+
+private:
+    std::function<void(const TraceEvent&)> see_;
+};
+
+std::string Seen(const std::string& line, int timeScale, int popupRestarts, int messageRestarts) {
+    return line + " | time " + std::to_string(timeScale) + " | restarts " + std::to_string(popupRestarts) + "/" +
+           std::to_string(messageRestarts);
+}
+
+// Each traced effect of the message steps with the time scale and the two pop-ups' tween
+// restarts at that moment: time stops before anything is switched and runs again before the
+// closing clip, and each tween restarts where its step puts it.
+TEST_F(Level1Test, TheMessageStepsStopTimeAndRestartTweensInTheirOrder) {
+    Build(false);
+    l.Begin();
+    const int popupBase = popupTween->timesStarted();
+    const int messageBase = messageTween->timesStarted();
+    std::vector<std::string> seen;
+    Witness witness([&](const TraceEvent& e) {
+        if (e.channel != "text" && e.channel != "sound" && e.channel != "active") return;
+        seen.push_back(Seen(e.channel + " " + e.text, static_cast<int>(Time::timeScale()),
+                            popupTween->timesStarted() - popupBase, messageTween->timesStarted() - messageBase));
+    });
+
+    for (const char* step : {"GotNotification", "TurnOnMessagePanel", "TurnOffMessagePanel"}) l.Raise(step);
+    const std::string text = kText, later = kLater;
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        Seen("sound clip0 from Level", 1, 1, 0),
+                        Seen("text Canvas/Objective: " + text, 1, 1, 0),
+                        Seen("text FootCanvas/Objective: " + text, 1, 1, 0),
+                        Seen("sound clip3 from Level", 1, 1, 0),
+                        Seen("active Popup off", 0, 1, 0),
+                        Seen("active MessagePanel on", 0, 1, 0),
+                        Seen("sound clip6 from Level", 1, 1, 1),
+                        Seen("active MessagePanel off", 1, 1, 1),
+                        Seen("text Canvas/Objective: " + later, 1, 1, 1),
+                        Seen("text FootCanvas/Objective: " + later, 1, 1, 1),
+                    }));
 }
 
 TEST_F(Level1Test, ReadingTheMessageStopsGameTimeAndTheLowFuelWait) {
