@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Scripts/CustomTriggerEvent.h"
+#include "game/flow/SceneFields.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -172,18 +173,15 @@ TEST_F(CustomTriggerEventTest, PhysicsDeliversEnterAndExit) {
 }
 
 TEST_F(CustomTriggerEventTest, RegisteredForSceneFiles) {
-    const TypeInfo& type = CustomTriggerEvent::StaticType();
-    struct Field { const char* name; const char* heading; };
-    for (const Field& f : {Field{"requiredTag", "Trigger Settings"}, Field{"TriggerEnterEvent", "Enter Events"},
-                           Field{"TriggerEnterAfterDelay", "Enter Events"}, Field{"TriggerExitEvent", "Exit Events"},
-                           Field{"TriggerExitAfterDelay", "Exit Events"}, Field{"enterDelay", "Delay Settings"},
-                           Field{"exitDelay", "Delay Settings"}}) {
-        const FieldInfo* info = type.FindField(f.name);
-        ASSERT_NE(info, nullptr) << f.name;
-        EXPECT_EQ(info->heading, f.heading) << f.name;
-    }
+    const FieldLayout expected{{"requiredTag", "Trigger Settings"},      {"TriggerEnterEvent", "Enter Events"},
+                               {"TriggerEnterAfterDelay", "Enter Events"}, {"TriggerExitEvent", "Exit Events"},
+                               {"TriggerExitAfterDelay", "Exit Events"},   {"enterDelay", "Delay Settings"},
+                               {"exitDelay", "Delay Settings"}};
+    EXPECT_EQ(SceneFields(CustomTriggerEvent::StaticType()), expected);
     CustomTriggerEvent fresh;
     EXPECT_EQ(fresh.requiredTag, "Player");
+    EXPECT_EQ(fresh.enterDelay, 0.0f);
+    EXPECT_EQ(fresh.exitDelay, 0.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Scripts/DialogueSystem.h"
+#include "game/flow/SceneFields.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
@@ -131,6 +132,16 @@ TEST_F(DialogueSystemTest, VoicedLineHoldsOkBackUntilTheClipEndsWhateverTheTimeS
     }
 }
 
+TEST_F(DialogueSystemTest, WaitAndTurnTakeTheirFirstStepInTheCallThatShowsTheLine) {
+    dialogue->conversation = {Line("A", "one"), Line("B", "two", speakerA, AudioClip::Create("silence", 0.0f))};
+    Begin();
+    w.Step();
+    const Quaternion before = camera->rotation();
+    dialogue->NextDialogue();
+    EXPECT_TRUE(OkShown()) << "a voice that has already ended holds nothing back";
+    EXPECT_NE(camera->rotation(), before) << "the turn's first pass runs at once";
+}
+
 TEST_F(DialogueSystemTest, NewVoiceReplacesThePreviousOne) {
     auto first = AudioClip::Create("a", 2.0f);
     auto second = AudioClip::Create("b", 0.25f);
@@ -234,15 +245,16 @@ TEST_F(DialogueSystemTest, OnlyStartConversationRestartsIt) {
 
 TEST_F(DialogueSystemTest, RegisteredForSceneFiles) {
     const TypeInfo& type = DialogueSystem::StaticType();
-    for (const char* field : {"nameText", "dialogueText", "okButton", "cameraTransform", "rotateSpeed", "conversation",
-                              "OnConversationEnd"})
-        EXPECT_NE(type.FindField(field), nullptr) << field;
-    EXPECT_EQ(type.FindField("rotateSpeed")->heading, "Camera");
+    const FieldLayout expected{{"nameText", "UI"},          {"dialogueText", "UI"},         {"okButton", "UI"},
+                               {"cameraTransform", "Camera"}, {"rotateSpeed", "Camera"},     {"conversation", "Dialogue Data"},
+                               {"OnConversationEnd", "Events"}};
+    EXPECT_EQ(SceneFields(type), expected);
+    EXPECT_EQ(DialogueSystem().rotateSpeed, 3.0f);
     EXPECT_NE(type.FindMethod("StartConversation"), nullptr);
     EXPECT_NE(type.FindMethod("NextDialogue"), nullptr);
     const RecordInfo& record = DialogueLine::RecordType();
-    for (const char* field : {"characterName", "dialogue", "speakerTarget", "voiceOver"})
-        EXPECT_NE(record.FindField(field), nullptr) << field;
+    EXPECT_EQ(SceneFields(record),
+              (FieldLayout{{"characterName", ""}, {"dialogue", ""}, {"speakerTarget", ""}, {"voiceOver", ""}}));
     EXPECT_EQ(record.FindField("dialogue")->multilineMax, 5);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/DoorController.h"
+#include "game/flow/SceneFields.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "support/TestWorld.h"
@@ -166,8 +167,12 @@ TEST_F(DoorControllerTest, NegatedQuaternionCountsAsTheSameRotation) {
 
 TEST_F(DoorControllerTest, RegisteredForSceneFiles) {
     const TypeInfo& type = DoorController::StaticType();
-    for (const char* field : {"openAngle", "openSpeed", "isOpen", "onDoorOpen", "onDoorClose"})
-        EXPECT_NE(type.FindField(field), nullptr) << field;
+    EXPECT_EQ(SceneFields(type), (FieldLayout{{"openAngle", ""}, {"openSpeed", ""}, {"isOpen", ""},
+                                              {"onDoorOpen", ""}, {"onDoorClose", ""}}));
+    DoorController fresh;
+    EXPECT_EQ(fresh.openAngle, 90.0f);
+    EXPECT_EQ(fresh.openSpeed, 2.0f);
+    EXPECT_FALSE(fresh.isOpen);
     EXPECT_NE(type.FindMethod("ToggleDoor"), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "Scripts/LevelController.h"
 #include "Scripts/LevelData.h"
 #include "Scripts/LevelObjective.h"
+#include "game/flow/SceneFields.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/packages/CarController.h"
@@ -423,16 +424,28 @@ TEST_F(GameManagerTest, LevelObjectiveCompletesThroughTheInstanceWhenItExists) {
 
 TEST_F(GameManagerTest, RegisteredForSceneFiles) {
     const TypeInfo& type = GameManager::StaticType();
-    struct Field { const char* name; const char* heading; };
-    for (const Field& f : {Field{"levels", "Levels Data"}, Field{"levelController", "Levels Data"},
-                           Field{"playerFps", "GameMechanics"}, Field{"footCanvasMain", "GameMechanics"},
-                           Field{"carPositionsLevelWise", "Level Start Positions"},
-                           Field{"playerExitPositionFromCar", "Level Start Positions"}, Field{"completePanelFoot", "UI"},
-                           Field{"levelLoadfade", "UI"}}) {
-        const FieldInfo* info = type.FindField(f.name);
-        ASSERT_NE(info, nullptr) << f.name;
-        EXPECT_EQ(info->heading, f.heading) << f.name;
-    }
+    const FieldLayout expected{
+        {"levels", "Levels Data"},
+        {"levelController", "Levels Data"},
+        {"playerFps", "GameMechanics"},
+        {"playerCamera", "GameMechanics"},
+        {"playerUiCanvas", "GameMechanics"},
+        {"playerWeapons", "GameMechanics"},
+        {"carVehicle", "GameMechanics"},
+        {"carVehicleCamera", "GameMechanics"},
+        {"carVehicleCanvas", "GameMechanics"},
+        {"footCanvasMain", "GameMechanics"},
+        {"carPositionsLevelWise", "Level Start Positions"},
+        {"playerPositionsLevelWise", "Level Start Positions"},
+        {"playerExitPositionFromCar", "Level Start Positions"},
+        {"completePanelFoot", "UI"},
+        {"completePanelCar", "UI"},
+        {"pausePanel", "UI"},
+        {"pausePanelCar", "UI"},
+        {"loadingPanel", "UI"},
+        {"loadingPanelCar", "UI"},
+        {"levelLoadfade", "UI"}};
+    EXPECT_EQ(SceneFields(type), expected);
     EXPECT_EQ(type.FindField("currentLevelIndex"), nullptr);
     for (const char* method : {"StartLevel", "EnterCar", "ExitCar", "CompleteLevel", "NextLevel", "ResetProgress",
                                "OnClickPauseBtn", "OnClickResumeBtn", "OnClickHomeBtn", "OnClickRestartBtn",
@@ -443,8 +456,8 @@ TEST_F(GameManagerTest, RegisteredForSceneFiles) {
     const TypeInfo& data = LevelData::StaticType();
     EXPECT_EQ(data.MenuPath(), "Game/Level Data");
     EXPECT_EQ(data.MenuDefaultName(), "LevelData");
-    for (const char* field : {"levelIndex", "levelName", "startInCar", "levelDescription", "levelObjectName", "ambience"})
-        EXPECT_NE(data.FindField(field), nullptr) << field;
+    EXPECT_EQ(SceneFields(data), (FieldLayout{{"levelIndex", ""}, {"levelName", ""}, {"startInCar", ""},
+                                              {"levelDescription", ""}, {"levelObjectName", ""}, {"ambience", ""}}));
     EXPECT_EQ(data.FindField("levelDescription")->multilineMin, 3);
     EXPECT_EQ(data.FindField("levelDescription")->multilineMax, 6);
 }

@@ -2,6 +2,7 @@
 
 #include "Scripts/CameraNoiseEffect.h"
 #include "Scripts/HandsIKSteering.h"
+#include "game/flow/SceneFields.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Animator.h"
@@ -138,16 +139,24 @@ TEST_F(HandsIKSteeringTest, DestroyedTargetOrAnimatorCountsAsMissing) {
 
 TEST_F(HandsIKSteeringTest, RegisteredForSceneFiles) {
     const TypeInfo& type = HandsIKSteering::StaticType();
-    struct Field { const char* name; const char* heading; };
-    for (const Field& f : {Field{"leftHandTarget", "IK Targets"}, Field{"rightHandTarget", "IK Targets"},
-                           Field{"leftHandWeight", "IK Settings"}, Field{"rightHandWeight", "IK Settings"},
-                           Field{"leftHandRotationOffset", "Optional Rotation Offset"},
-                           Field{"rightHandRotationOffset", "Optional Rotation Offset"}}) {
-        const FieldInfo* info = type.FindField(f.name);
-        ASSERT_NE(info, nullptr) << f.name;
-        EXPECT_EQ(info->heading, f.heading) << f.name;
+    const FieldLayout expected{{"leftHandTarget", "IK Targets"},
+                               {"rightHandTarget", "IK Targets"},
+                               {"leftHandWeight", "IK Settings"},
+                               {"rightHandWeight", "IK Settings"},
+                               {"leftHandRotationOffset", "Optional Rotation Offset"},
+                               {"rightHandRotationOffset", "Optional Rotation Offset"}};
+    EXPECT_EQ(SceneFields(type), expected);
+    for (const char* weight : {"leftHandWeight", "rightHandWeight"}) {
+        const FieldInfo* info = type.FindField(weight);
+        EXPECT_TRUE(info->hasRange) << weight;
+        EXPECT_EQ(info->rangeMin, 0.0f) << weight;
+        EXPECT_EQ(info->rangeMax, 1.0f) << weight;
     }
-    EXPECT_TRUE(type.FindField("leftHandWeight")->hasRange);
+    HandsIKSteering fresh;
+    EXPECT_EQ(fresh.leftHandWeight, 1.0f);
+    EXPECT_EQ(fresh.rightHandWeight, 1.0f);
+    EXPECT_EQ(fresh.leftHandRotationOffset, Vec3::Zero());
+    EXPECT_EQ(fresh.rightHandRotationOffset, Vec3::Zero());
     EXPECT_NE(CameraNoiseEffect::StaticType().FindField("noiseMaterial"), nullptr);
 }
 

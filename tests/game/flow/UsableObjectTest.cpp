@@ -5,6 +5,7 @@
 
 #include "Scripts/UniversalInteraction.h"
 #include "Scripts/WaypointEvent.h"
+#include "game/flow/SceneFields.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/packages/AICarController.h"
 #include "platform/packages/Arrow.h"
@@ -91,12 +92,21 @@ TEST_F(UsableObjectTest, UsedUpObjectIsDestroyedAfterItsHandlersAtTheEndOfTheFra
 }
 
 TEST_F(UsableObjectTest, KeptObjectRaisesItsEventOnEveryUse) {
+    FadingImpactMark* mark = AddMark("BulletHole", true);
+    Arrow* arrow = AddArrow("Arrow", true);
     usable->removeOnUse = false;
     for (int i = 0; i < 3; ++i) usable->PickUpItem();
     w.Step();
     EXPECT_EQ(pickups, 3);
     EXPECT_TRUE(Ref<GameObject>(machine).exists());
     EXPECT_TRUE(machine->activeSelf());
+    // What is stuck in an object that stays is left alone.
+    EXPECT_EQ(mark->transform()->parent(), machine->transform());
+    EXPECT_TRUE(mark->gameObject()->activeSelf());
+    EXPECT_EQ(arrow->transform()->parent(), machine->transform());
+    EXPECT_TRUE(arrow->body()->isKinematic);
+    EXPECT_TRUE(arrow->box()->isTrigger);
+    EXPECT_FALSE(arrow->falling);
 }
 
 TEST_F(UsableObjectTest, PooledObjectIsHandedBackNotDestroyed) {
@@ -121,6 +131,8 @@ TEST_F(UsableObjectTest, StuckMarksAreParkedUnderThePoolAndArrowsLoosened) {
         Arrow* arrow = AddArrow("Arrow", true);
         Arrow* sleeping = AddArrow("SleepingArrow", false);
         const Vector3 arrowAt = arrow->transform()->position();
+        bool stuckDuringEvent = false;
+        usable->OnPickup.AddListener([&] { stuckDuringEvent = arrow->transform()->parent() == machine->transform(); });
         usable->objectPoolIndex = index;
         usable->PickUpItem();
         w.Step();
@@ -140,6 +152,7 @@ TEST_F(UsableObjectTest, StuckMarksAreParkedUnderThePoolAndArrowsLoosened) {
             EXPECT_TRUE(a->falling);
         }
         EXPECT_LT(Vec3::Distance(arrow->transform()->position(), arrowAt), 1e-5f) << "world pose kept";
+        EXPECT_TRUE(stuckDuringEvent) << "the handlers run before anything is freed";
     }
 }
 
@@ -211,6 +224,8 @@ TEST_F(UsableObjectTest, RegisteredForSceneFiles) {
         ASSERT_NE(info, nullptr) << f.name;
         EXPECT_EQ(info->help, f.help) << f.name;
     }
+    EXPECT_EQ(SceneFields(type), (FieldLayout{{"objectPoolIndex", ""}, {"removeOnUse", ""}, {"pickupSound", ""},
+                                              {"interactionReticle", ""}, {"OnPickup", ""}}));
     EXPECT_NE(type.FindMethod("PickUpItem"), nullptr);
     UniversalInteraction fresh;
     EXPECT_EQ(fresh.objectPoolIndex, 0);
