@@ -104,7 +104,7 @@ private:
     std::vector<PendingRef> refs_;
     std::vector<PendingBinding> bindings_;
     int depth_ = 0;
-    long budget_ = 200000;
+    long budget_ = 100000;
 };
 
 }  // namespace engine

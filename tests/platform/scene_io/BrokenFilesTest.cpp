@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -177,3 +178,30 @@ TEST_P(BrokenAssetsTest, GivesItsOneMessageWithLineAndColumn) {
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetsTest, ::testing::ValuesIn(kBrokenAssets), CaseName);
 
 }  // namespace
+
+// Aliases let a short file name a tree again and again, or inside itself.
+TEST(AliasTest, ATreeInsideItselfIsRefused) {
+    TestWorld w;
+    ContentLoader content{kContent};
+    std::vector<Ref<GameObject>> roots;
+    EXPECT_FALSE(content.BuildSceneFromText("s.yaml", "objects: &a\n  - name: A\n    children: *a\n", roots));
+    ASSERT_EQ(content.Errors().size(), 1u);
+    EXPECT_EQ(content.Errors()[0], "s.yaml:2:5: objects nested more than 64 deep");
+}
+
+TEST(AliasTest, ATreeRepeatedWithoutMeasureIsRefused) {
+    TestWorld w;
+    ContentLoader content{kContent};
+    // Each level names the one before twice: 2^20 objects from 20 lines.
+    std::string text = "objects:\n  - {name: L0, children: &c0 [{name: A}, {name: B}]}\n";
+    for (int i = 1; i <= 20; ++i) {
+        const std::string prev = "*c" + std::to_string(i - 1);
+        text += "  - {name: L" + std::to_string(i) + ", children: &c" + std::to_string(i) + " [{name: A, children: " + prev +
+                "}, {name: B, children: " + prev + "}]}\n";
+    }
+    std::vector<Ref<GameObject>> roots;
+    EXPECT_FALSE(content.BuildSceneFromText("s.yaml", text, roots));
+    ASSERT_EQ(content.Errors().size(), 1u);
+    // Placed at whichever repeated object ran out, which the file shows only once.
+    EXPECT_THAT(content.Errors()[0], ::testing::MatchesRegex("s\\.yaml:[0-9]+:[0-9]+: too many objects and values in one file"));
+}
