@@ -25,8 +25,11 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do $$b; done
 
+# clang where it is installed, else g++: both have both sanitizers.
+SANITIZE_CXX ?= $(shell command -v clang++ || command -v g++)
+
 sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DDUSKROAD_SANITIZE=ON
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DDUSKROAD_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
