@@ -40,11 +40,14 @@ void MotionSystem::OnSceneUnloaded() {
 
 void MotionSystem::Run(Stage) {
     const float dt = static_cast<float>(Engine::Current().deltaTime());
-    auto movers = movers_;
-    for (const auto& m : movers) {
+    // A step may switch movers on or off (a last-waypoint handler stopping a car), so the
+    // round runs over a copy, kept between frames so that it allocates nothing.
+    running_.assign(movers_.begin(), movers_.end());
+    for (const auto& m : running_) {
         if (!m.exists() || !m->isActiveAndEnabled()) continue;
         Engine::Safely("physics step", m.get(), [&] { m->PhysicsStep(dt); });
     }
+    running_.clear();
 }
 
 }  // namespace engine

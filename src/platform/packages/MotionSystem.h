@@ -25,6 +25,7 @@ public:
 private:
     int order_;
     std::vector<Ref<PhysicsMover>> movers_;
+    std::vector<Ref<PhysicsMover>> running_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -63,48 +62,37 @@ PhysicsWorld::Key PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const { return contacts_.count(KeyOf(a, b)) > 0; }
 
 void PhysicsWorld::MoveBodies(float dt) {
-    auto bodies = bodies_;
-    for (const auto& b : bodies) {
+    // Moving a transform runs no callbacks, so the list cannot change under the loop.
+    for (const auto& b : bodies_) {
         if (!b.exists() || b->isKinematic || Vec3::SqrMagnitude(b->velocity) == 0) continue;
         b->transform()->SetPosition(b->transform()->position() + b->velocity * dt);
     }
 }
 
-std::map<PhysicsWorld::Key, PhysicsWorld::Contact> PhysicsWorld::FindContacts() const {
-    struct Entry {
-        Collider* collider;
-        ColliderShape shape;
-        Bounds bounds;
-        Rigidbody* body;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(colliders_.size());
+void PhysicsWorld::FindContacts() {
+    entries_.clear();
+    found_.clear();
     for (const auto& c : colliders_) {
         if (!c.exists()) continue;
         ColliderShape shape = c->WorldShape();
-        entries.push_back({c.get(), shape, shape.WorldBounds(), c->attachedRigidbody()});
+        entries_.push_back({c.get(), shape, shape.WorldBounds(), c->attachedRigidbody()});
     }
-    // Sweep along x so that far-apart colliders are never tested exactly.
-    std::vector<size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t l, size_t r) { return entries[l].bounds.min().x < entries[r].bounds.min().x; });
-
-    std::map<Key, Contact> found;
-    for (size_t i = 0; i < order.size(); ++i) {
-        const Entry& a = entries[order[i]];
-        for (size_t j = i + 1; j < order.size(); ++j) {
-            const Entry& b = entries[order[j]];
-            if (b.bounds.min().x > a.bounds.max().x) break;
+    // Every counted pair has a body on one side, so only colliders with a body need looking
+    // around: static scenery is never tested against itself.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& a = entries_[i];
+        if (!a.body) continue;
+        for (size_t j = 0; j < entries_.size(); ++j) {
+            const Entry& b = entries_[j];
+            if (b.body && j <= i) continue;  // a pair of bodies is met from its first side only
             if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-            if (!a.body && !b.body) continue;
             if (a.body == b.body) continue;  // parts of one body do not trigger each other
             if (!a.bounds.Intersects(b.bounds) || !a.shape.Overlaps(b.shape)) continue;
-            Contact contact{Ref<Collider>(a.collider), Ref<Collider>(b.collider)};
-            if (contact.a->GetInstanceId() > contact.b->GetInstanceId()) std::swap(contact.a, contact.b);
-            found.emplace(KeyOf(*a.collider, *b.collider), std::move(contact));
+            const bool aFirst = a.collider->GetInstanceId() < b.collider->GetInstanceId();
+            found_.push_back({KeyOf(*a.collider, *b.collider), aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
         }
     }
-    return found;
+    std::sort(found_.begin(), found_.end());
 }
 
 void PhysicsWorld::Notify(bool enter, Collider& self, Collider& other) {
@@ -124,18 +112,22 @@ void PhysicsWorld::Notify(bool enter, Collider& self, Collider& other) {
 void PhysicsWorld::Run(Stage) {
     MoveBodies(static_cast<float>(Engine::Current().deltaTime()));
 
-    auto now = FindContacts();
+    FindContacts();
     std::vector<Contact> exits, enters;
     for (auto it = contacts_.begin(); it != contacts_.end();) {
-        if (now.count(it->first)) {
+        const Found probe{it->first, nullptr, nullptr};
+        if (std::binary_search(found_.begin(), found_.end(), probe)) {
             ++it;
         } else {
             exits.push_back(it->second);
             it = contacts_.erase(it);
         }
     }
-    for (auto& [key, contact] : now) {
-        if (contacts_.emplace(key, contact).second) enters.push_back(contact);
+    for (const Found& f : found_) {
+        if (contacts_.count(f.key)) continue;
+        Contact contact{Ref<Collider>(f.a), Ref<Collider>(f.b)};
+        contacts_.emplace(f.key, contact);
+        enters.push_back(std::move(contact));
     }
 
     // Handlers may switch colliders off; what they switch off reports nothing more.

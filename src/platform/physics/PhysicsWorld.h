@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/ColliderShape.h"
 
 namespace engine {
 
@@ -44,15 +46,30 @@ private:
     struct Contact {
         Ref<Collider> a, b;
     };
+    struct Entry {
+        Collider* collider;
+        ColliderShape shape;
+        Bounds bounds;
+        Rigidbody* body;
+    };
     static Key KeyOf(const Collider& a, const Collider& b);
     void MoveBodies(float dt);
-    std::map<Key, Contact> FindContacts() const;
+    // Fills found_ with this step's overlapping pairs, sorted by key.
+    void FindContacts();
     bool Joined(const Collider& c) const;
     static void Notify(bool enter, Collider& self, Collider& other);
 
     std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
     std::map<Key, Contact> contacts_;
+    // Kept between steps so that a still world allocates nothing.
+    std::vector<Entry> entries_;
+    struct Found {
+        Key key;
+        Collider *a, *b;  // a has the lower instance id
+        bool operator<(const Found& o) const { return key < o.key; }
+    };
+    std::vector<Found> found_;
 };
 
 }  // namespace engine
