@@ -16,6 +16,10 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/Crosshair.h"
+#include "platform/packages/FirstPersonController.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -99,6 +103,35 @@ void BM_BareLoopSameComponents(benchmark::State& state) {
         for (Behaviour* b : items) b->Update();
 }
 BENCHMARK(BM_BareLoopSameComponents);
+
+// A still world with physics in it: n solid boxes in a row along the road (z), a trigger
+// volume the on-foot player stands in, looking at nothing usable, and a parked car.
+void BM_EngineFrameIdlePhysics(benchmark::State& state) {
+    World w(0);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        GameObject* wall = w.engine.CreateGameObject("Wall");
+        wall->transform()->SetPosition({3, 0, static_cast<float>(i) * 2});
+        wall->AddComponent<BoxCollider>();
+    }
+    GameObject* zone = w.engine.CreateGameObject("Zone");
+    auto* volume = zone->AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = Vector3(4);
+    GameObject* player = w.engine.CreateGameObject("Player");
+    auto* rig = player->AddComponent<FirstPersonController>();
+    rig->crosshair = Ref<Crosshair>(w.engine.CreateGameObject("Hud")->AddComponent<Crosshair>());
+    rig->LookAt({0, 0, -10});
+    GameObject* car = w.engine.CreateGameObject("Car");
+    car->transform()->SetPosition({-10, 0, 0});
+    car->AddComponent<BoxCollider>();
+    car->AddComponent<CarController>();
+    w.engine.StepFrames(2);
+    long before = allocations.load();
+    for (auto _ : state) w.engine.Step();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EngineFrameIdlePhysics)->Arg(10)->Arg(100)->Arg(1000);
 
 // Frames with n delayed calls pending: the cost of a frame that runs none of them.
 void BM_FrameWithPendingDelayedCalls(benchmark::State& state) {
