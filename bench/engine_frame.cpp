@@ -16,6 +16,8 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Crosshair.h"
 #include "platform/packages/FirstPersonController.h"
@@ -86,6 +88,26 @@ void BM_EngineFrame1000Idle(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EngineFrame1000Idle);
+
+// An idle frame of the gameplay scene's kind: cameras with an image-pass component beside them
+// (which leaves the picture as it is) and an animator with its IK pass on.
+void BM_EngineFrameCamerasAndAnimator(benchmark::State& state) {
+    World w(0);
+    for (int i = 0; i < 7; ++i) {
+        GameObject* go = w.engine.CreateGameObject("Camera");
+        go->AddComponent<Camera>();
+        go->AddComponent<Idle>();
+    }
+    GameObject* body = w.engine.CreateGameObject("Driver");
+    body->AddComponent<Animator>()->SetIKPass(0, true);
+    body->AddComponent<Idle>();
+    w.engine.StepFrames(2);
+    long before = allocations.load();
+    for (auto _ : state) w.engine.Step();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EngineFrameCamerasAndAnimator);
 
 void BM_BareLoop1000VirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<Plain>> items;

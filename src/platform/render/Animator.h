@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -56,6 +57,7 @@ private:
     Goal* Find(AvatarIKGoal goal);
     const Goal* Find(AvatarIKGoal goal) const;
     std::array<Goal, 4> goals_{};
+    std::vector<std::shared_ptr<Component>> componentsSpare_;
 };
 
 }  // namespace engine

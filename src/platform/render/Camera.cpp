@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ComponentSystem.h"
@@ -24,16 +26,27 @@ ENGINE_REGISTER(Camera) {
 }
 
 void Camera::Render() {
-    RenderTexture picture(imageWidth, imageHeight, backgroundColor);
-    const auto components = gameObject()->Components();
+    // The images and the component list are kept from frame to frame, so that a frame
+    // allocates nothing; a Render from inside a pass finds them taken and makes its own.
+    RenderTexture picture(std::move(pictureSpare_));
+    RenderTexture destination(std::move(destinationSpare_));
+    std::vector<std::shared_ptr<Component>> components;
+    components.swap(componentsSpare_);
+    picture.Resize(imageWidth, imageHeight, backgroundColor);
+    // A copy: a pass may add components to the object.
+    components.assign(gameObject()->Components().begin(), gameObject()->Components().end());
     for (const auto& c : components) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
-        RenderTexture destination(picture.width(), picture.height());
+        destination.Resize(picture.width(), picture.height());
         const uint64_t untouched = destination.version();
         Engine::Safely("OnRenderImage", b, [&] { b->OnRenderImage(picture, destination); });
-        if (destination.version() != untouched) picture = std::move(destination);
+        if (destination.version() != untouched) std::swap(picture, destination);
     }
+    components.clear();
+    componentsSpare_.swap(components);
+    destinationSpare_ = std::move(destination);
+    pictureSpare_ = std::move(lastImage_);
     lastImage_ = std::move(picture);
     ++renderCount_;
 }

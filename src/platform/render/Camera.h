@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/render/RenderTexture.h"
 
@@ -31,6 +34,8 @@ public:
 
 private:
     RenderTexture lastImage_;
+    RenderTexture pictureSpare_, destinationSpare_;
+    std::vector<std::shared_ptr<Component>> componentsSpare_;
     int renderCount_ = 0;
 };
 

@@ -72,10 +72,10 @@ void RenderTexture::Fill(const Color& color) {
     Touch();
 }
 
-void RenderTexture::Resize(int width, int height) {
+void RenderTexture::Resize(int width, int height, const Color& fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color(0, 0, 0, 0));
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill);
     Touch();
 }
 

@@ -27,8 +27,8 @@ public:
     // Coordinates outside the image are ignored.
     void SetPixel(int x, int y, const Color& color);
     void Fill(const Color& color);
-    // New size, every pixel clear.
-    void Resize(int width, int height);
+    // New size, every pixel `fill`; the pixels' memory is kept when it is large enough.
+    void Resize(int width, int height, const Color& fill = Color(0, 0, 0, 0));
     const std::vector<Color>& pixels() const { return pixels_; }
     uint64_t version() const { return version_; }
 

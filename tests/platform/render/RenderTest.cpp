@@ -197,6 +197,43 @@ TEST_F(RenderTest, OnlyActiveEnabledCamerasRender) {
     EXPECT_EQ(off->renderCount(), 1);
 }
 
+// Notes which camera rendered, in order; may switch another camera off as it renders.
+class RenderNote : public Behaviour {
+    ENGINE_OBJECT(RenderNote, Behaviour)
+public:
+    std::vector<std::string>* order = nullptr;
+    Camera* switchOff = nullptr;
+    void OnRenderImage(RenderTexture&, RenderTexture&) override {
+        order->push_back(gameObject()->GetName());
+        if (switchOff) switchOff->SetEnabled(false);
+    }
+};
+ENGINE_REGISTER(RenderNote) {}
+
+TEST_F(RenderTest, CamerasRenderByDepthThenInEnablingOrderAndOneSwitchedOffMeanwhileDoesNot) {
+    std::vector<std::string> order;
+    auto camera = [&](const char* name, float depth) {
+        GameObject* go = w.Make(name);
+        auto* c = w.Add<Camera>(go);
+        c->depth = depth;
+        w.Add<RenderNote>(go)->order = &order;
+        return c;
+    };
+    camera("Hud", 2);
+    Camera* world = camera("World", 0);
+    camera("Mirror", 1);
+    camera("Sky", 0);
+    Camera* late = camera("Late", 3);
+    w.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"World", "Sky", "Mirror", "Hud", "Late"}));
+
+    world->GetComponent<RenderNote>()->switchOff = late;
+    order.clear();
+    w.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"World", "Sky", "Mirror", "Hud"}));
+    EXPECT_EQ(late->renderCount(), 1);
+}
+
 // Sets goals in the IK pass and notes the layers it was called for.
 class IKUser : public Behaviour {
     ENGINE_OBJECT(IKUser, Behaviour)
