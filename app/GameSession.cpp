@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "platform/app/Application.h"
 #include "platform/app/SystemInfo.h"
@@ -68,6 +70,16 @@ std::optional<ExitCode> GameSession::Start() {
         return kExitBadOptions;
     }
 
+    std::error_code ec;
+    if (!fs::is_directory(options_.content, ec)) {
+        error_ = "--content " + options_.content + ": no such directory";
+        return kExitBadOptions;
+    }
+    if (!options_.servicesFile.empty() && !fs::is_regular_file(options_.servicesFile, ec)) {
+        error_ = "--services " + options_.servicesFile + ": no such file";
+        return kExitBadOptions;
+    }
+
     std::ostringstream problems;
     if (CheckContent(options_.content, problems) != 0) {
         error_ = problems.str();
@@ -93,16 +105,17 @@ std::optional<ExitCode> GameSession::Start() {
     }
 
     if (options_.dataDir.empty()) {
-        std::string pattern = (fs::temp_directory_path() / "duskroad-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error_ = "cannot make a data directory in " + fs::temp_directory_path().string();
+        const fs::path temp = fs::temp_directory_path(ec);
+        std::string pattern = (temp / "duskroad-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            error_ = "cannot make a data directory in the temporary directory " +
+                     (ec ? "(" + ec.message() + ")" : temp.string()) + "; give one with --data-dir";
             return kExitInternal;
         }
         dataDir_ = pattern;
         ownsDataDir_ = true;
     } else {
         dataDir_ = options_.dataDir;
-        std::error_code ec;
         fs::create_directories(dataDir_, ec);
         if (ec) {
             error_ = "--data-dir " + dataDir_ + ": " + ec.message();
@@ -161,19 +174,23 @@ ExitCode GameSession::PlayScript(const std::string& path) {
     return kExitOk;
 }
 
-ExitCode GameSession::Prompt(std::FILE* in, bool interactive) {
+ExitCode GameSession::Prompt(std::FILE* in, bool interactive, const volatile std::sig_atomic_t& interrupted) {
     if (interactive) {
         std::fprintf(out_, "Duskroad. Type help for the actions, quit to leave.\n");
         PrintScreen();
     }
-    char buffer[4096];
-    while (true) {
-        if (interactive) {
-            std::fprintf(out_, "> ");
-            std::fflush(out_);
-        }
-        if (!std::fgets(buffer, sizeof buffer, in)) break;
-        const std::string line = Trim(buffer);
+    // Whole lines of any length: a line cut in two would run its tail as an action of its own.
+    std::unique_ptr<char, decltype(&std::free)> buffer(nullptr, &std::free);
+    size_t capacity = 0;
+    while (!interrupted) {
+        if (interactive) std::fprintf(out_, "> ");
+        // Before every read, so that a program driving the prompt through pipes sees each answer.
+        std::fflush(out_);
+        char* raw = buffer.release();
+        const ssize_t length = ::getline(&raw, &capacity, in);
+        buffer.reset(raw);
+        if (length < 0) break;
+        const std::string line = Trim(std::string(raw, static_cast<size_t>(length)));
         if (line.empty() || line.front() == '#') continue;
         if (line == "help") {
             PrintHelp();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -25,8 +26,8 @@ public:
     std::optional<ExitCode> Start();
     // Plays a walkthrough file to its end; the exit code of the run.
     ExitCode PlayScript(const std::string& path);
-    // The interactive prompt on `in`; ends at quit or end of input.
-    ExitCode Prompt(std::FILE* in, bool interactive);
+    // The interactive prompt on `in`; ends at quit, at end of input or once `interrupted` is set.
+    ExitCode Prompt(std::FILE* in, bool interactive, const volatile std::sig_atomic_t& interrupted);
     // Saves what the game stored, as the phone does when the app closes.
     void Finish();
 

@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <signal.h>
 #include <unistd.h>
 
 #include "GameSession.h"
@@ -31,6 +33,19 @@ void AddRunOptions(CLI::App& app, RunOptions& o) {
     app.add_option("--seed", o.seed, "random seed");
     app.add_option("--network", o.network, "network state at launch: none, carrier or wifi")->check(CLI::IsMember({"none", "carrier", "wifi"}));
     app.add_option("--memory", o.memory, "device memory in MB");
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int signal) { interrupted = signal; }
+
+// Ctrl-C or a hang-up at the prompt ends it the orderly way, so that what the game stored is
+// saved and a fresh data directory removed. No restart: a blocked read gives up at once.
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 int Report(GameSession& session, int code) {
@@ -65,22 +80,35 @@ int main(int argc, char** argv) {
     }
 
     if (*check) {
-        return engine::CheckContent(checkContent.empty() ? DefaultContent() : checkContent, std::cout) == 0 ? kExitOk
-                                                                                                              : kExitBadContent;
+        const std::string content = checkContent.empty() ? DefaultContent() : checkContent;
+        std::error_code ec;
+        if (!fs::is_directory(content, ec)) {
+            std::fprintf(stderr, "duskroad: --content %s: no such directory\n", content.c_str());
+            return kExitBadOptions;
+        }
+        return engine::CheckContent(content, std::cout) == 0 ? kExitOk : kExitBadContent;
     }
 
     RunOptions& options = *play ? playOptions : promptOptions;
     if (options.content.empty()) options.content = DefaultContent();
-    GameSession session(options, stdout);
-    if (auto failed = session.Start()) return Report(session, *failed);
-
     int code = kExitOk;
-    if (*play) {
-        std::string script = options.script.empty() ? options.content + "/walkthrough/play.txt" : options.script;
-        code = session.PlayScript(script);
-    } else {
-        code = session.Prompt(stdin, isatty(STDIN_FILENO) != 0);
+    {
+        GameSession session(options, stdout);
+        if (auto failed = session.Start()) return Report(session, *failed);
+        if (*play) {
+            std::string script = options.script.empty() ? options.content + "/walkthrough/play.txt" : options.script;
+            code = session.PlayScript(script);
+        } else {
+            CatchInterrupts();
+            code = session.Prompt(stdin, isatty(STDIN_FILENO) != 0, interrupted);
+        }
+        session.Finish();
+        code = Report(session, code);
     }
-    session.Finish();
-    return Report(session, code);
+    if (interrupted) {
+        // Ended by the signal, as whoever sent it expects to see.
+        std::signal(interrupted, SIG_DFL);
+        std::raise(interrupted);
+    }
+    return code;
 }

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,13 +22,14 @@ struct RunResult {
 };
 
 // Runs the program with `args` (and `input` on its standard input); output and error together.
-RunResult Duskroad(const std::string& args, const std::string& input = "") {
+// `env` goes before the command ("TMPDIR=/x").
+RunResult Duskroad(const std::string& args, const std::string& input = "", const std::string& env = "") {
     fs::path in = fs::temp_directory_path() / ("duskroad-test-in-" + std::to_string(::getpid()));
     {
         std::ofstream f(in);
         f << input;
     }
-    std::string command = std::string(DUSKROAD_BINARY) + " " + args + " < " + in.string() + " 2>&1";
+    std::string command = env + " " + std::string(DUSKROAD_BINARY) + " " + args + " < " + in.string() + " 2>&1";
     RunResult run;
     FILE* p = ::popen(command.c_str(), "r");
     if (!p) return run;
@@ -72,6 +76,9 @@ TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
     EXPECT_EQ(Duskroad("play --network moon").code, 2);
     EXPECT_EQ(Duskroad("play --step 0").code, 2);
     EXPECT_EQ(Duskroad("play --script /no/such/file").code, 2);
+    EXPECT_EQ(Duskroad("play --content /no/such/dir").code, 2);
+    EXPECT_EQ(Duskroad("play --services /no/such/file.yaml").code, 2);
+    EXPECT_EQ(Duskroad("check --content /no/such/dir").code, 2);
     fs::path broken = fs::temp_directory_path() / "duskroad-broken-content";
     fs::create_directories(broken / "scenes");
     std::ofstream(broken / "build.yaml") << "scenes: [Only]\n";
@@ -91,6 +98,76 @@ TEST(Program, PipedCommandsDriveThePrompt) {
     EXPECT_NE(run.out.find("refused: tap Nowhere"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Canvas/SplashPanel/ProgressText: 00%"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("quit      Application quit"), std::string::npos) << run.out;
+}
+
+TEST(Program, APromptLineIsOneActionHoweverLong) {
+    const std::string line = "wait 1" + std::string(5000, ' ') + "quit\n";
+    RunResult run = Duskroad("", line + "screen\n");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("refused: wait"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Application quit"), std::string::npos) << "the line's tail ran as an action";
+    EXPECT_NE(run.out.find("  scene Consent"), std::string::npos);
+}
+
+// A temporary directory of the test's own, as the program's TMPDIR.
+struct OwnTemp {
+    fs::path dir = fs::temp_directory_path() / ("duskroad-test-tmp-" + std::to_string(::getpid()));
+    OwnTemp() { fs::create_directories(dir); }
+    ~OwnTemp() { fs::remove_all(dir); }
+};
+
+TEST(Program, AFreshDataDirectoryIsRemovedAfterARun) {
+    OwnTemp temp;
+    EXPECT_EQ(Duskroad("play", "", "TMPDIR=" + temp.dir.string()).code, 0);
+    EXPECT_TRUE(fs::is_empty(temp.dir));
+    EXPECT_EQ(Duskroad("", "quit\n", "TMPDIR=" + temp.dir.string()).code, 0);
+    EXPECT_TRUE(fs::is_empty(temp.dir));
+    EXPECT_EQ(Duskroad("play", "", "TMPDIR=/no/such/dir").code, 1) << "no temporary directory: said, not a crash";
+}
+
+TEST(Program, AnInterruptedPromptEndsInOrderAndRemovesItsDataDirectory) {
+    OwnTemp temp;
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+        ::setenv("TMPDIR", temp.dir.c_str(), 1);
+        ::execl(DUSKROAD_BINARY, DUSKROAD_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    // Reads the program's output until `until` shows or it ends; a program that says nothing
+    // for a minute has hung, and the test is not to hang with it.
+    std::string seen;
+    auto readUntil = [&](const std::string& until) {
+        char buffer[4096];
+        pollfd p{out[0], POLLIN, 0};
+        while (until.empty() || seen.find(until) == std::string::npos) {
+            if (::poll(&p, 1, 60000) != 1) return false;
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0) return until.empty();
+            seen.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
+    };
+    // The screen's first line shows that the prompt is reading its input.
+    ASSERT_EQ(::write(in[1], "screen\n", 7), 7);
+    const bool prompting = readUntil("  scene ");
+    ::kill(pid, prompting ? SIGINT : SIGKILL);
+    EXPECT_TRUE(readUntil("")) << seen;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ::close(out[0]);
+    ASSERT_TRUE(prompting) << seen;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << seen;
+    EXPECT_TRUE(fs::is_empty(temp.dir));
 }
 
 }  // namespace
