@@ -142,6 +142,12 @@ bool ContentReader::BuildList(const std::string& file, const std::string& text, 
                 reader.Error(item, "a scene is given by its name, not " + YamlReader::Describe(item));
                 continue;
             }
+            // The name becomes scenes/<name>.yaml: it must not lead out of that directory.
+            const std::string& name = item.Scalar();
+            if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+                reader.Error(item, "a scene name is a plain file name in scenes/, not " + YamlReader::Describe(item));
+                continue;
+            }
             auto same = std::find_if(scenes.begin(), scenes.end(), [&](const SceneEntry& s) { return s.name == item.Scalar(); });
             if (same != scenes.end()) {
                 reader.Error(item, "scene '" + item.Scalar() + "' is on the build list twice");

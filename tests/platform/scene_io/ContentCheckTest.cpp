@@ -58,6 +58,15 @@ TEST_F(ContentCheckTest, EveryProblemOfEveryFileIsPrinted) {
         << "an asset with a problem is still there for the scenes that use it";
 }
 
+TEST_F(ContentCheckTest, ASceneNameCannotLeadOutOfTheScenesDirectory) {
+    Write("build.yaml", "scenes: [A, ../A, sub/A, 'a\\b']\n");
+    Write("scenes/A.yaml", "objects: []\n");
+    EXPECT_EQ(Check(), 1);
+    EXPECT_EQ(out.str(), File("build.yaml") + ":1:13: a scene name is a plain file name in scenes/, not '../A'\n" +
+                             File("build.yaml") + ":1:19: a scene name is a plain file name in scenes/, not 'sub/A'\n" +
+                             File("build.yaml") + ":1:26: a scene name is a plain file name in scenes/, not 'a\\b'\n");
+}
+
 TEST_F(ContentCheckTest, AMissingBuildListIsAProblem) {
     EXPECT_EQ(Check(), 1);
     EXPECT_EQ(out.str(), File("build.yaml") + ":1:1: cannot read the build list\n");
