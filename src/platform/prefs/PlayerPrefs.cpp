@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <variant>
 
@@ -130,7 +131,9 @@ public:
     std::string Problem() const {
         size_t line = 1;
         for (size_t i = 0; i < at_ && i < data_.size(); ++i) line += data_[i] == '\n';
-        return what_ + " at line " + std::to_string(line) + ", byte " + std::to_string(at_);
+        std::string text = what_ + " at line " + std::to_string(line) + ", byte " + std::to_string(at_);
+        if (failedKey_) text += ", in the value of " + Printable(*failedKey_);
+        return text;
     }
 
 private:
@@ -144,6 +147,15 @@ private:
         if (!Expect(' ') || !ReadBytes(key) || !Expect(' ')) return false;
         if (!values.empty() && !(values.rbegin()->first < key))
             return FailAt(entryAt, "key out of order or repeated");
+        if (!ReadValue(kind, key, values)) {
+            failedKey_ = std::move(key);
+            return false;
+        }
+        return true;
+    }
+
+    // The value of `key` to the end of its line; the entry is kept only when it is whole.
+    bool ReadValue(char kind, std::string& key, ValueMap& values) {
         Value value;
         if (kind == 'i') {
             int i = 0;
@@ -233,10 +245,29 @@ private:
         return true;
     }
 
+    // A key as it can stand in a one-line message: quoted, other bytes than printable ASCII
+    // as \xNN, long ones cut.
+    static std::string Printable(std::string_view key) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string out = "\"";
+        for (const char ch : key.substr(0, 40)) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+                out += ch;
+            } else {
+                out += "\\x";
+                out += kDigits[c >> 4];
+                out += kDigits[c & 0xf];
+            }
+        }
+        return out + (key.size() > 40 ? "...\"" : "\"");
+    }
+
     std::string_view data_;
     size_t pos_ = 0;
     size_t at_ = 0;
     std::string what_;
+    std::optional<std::string> failedKey_;  // the entry whose value is damaged
 };
 
 enum class ReadResult { Ok, Missing, Failed };
