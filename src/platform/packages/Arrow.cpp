@@ -1,6 +1,7 @@
 #include "platform/packages/Arrow.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,6 +17,10 @@ void Arrow::Awake() {
 }
 
 Rigidbody* Arrow::body() {
+    if (IsDestroyed()) {
+        Log::Warning("body on a destroyed Arrow ignored");
+        return nullptr;
+    }
     if (auto* b = GetComponent<Rigidbody>()) return b;
     auto* b = gameObject()->AddComponent<Rigidbody>();
     b->isKinematic = true;
@@ -23,6 +28,10 @@ Rigidbody* Arrow::body() {
 }
 
 BoxCollider* Arrow::box() {
+    if (IsDestroyed()) {
+        Log::Warning("box on a destroyed Arrow ignored");
+        return nullptr;
+    }
     if (auto* c = GetComponent<BoxCollider>()) return c;
     auto* c = gameObject()->AddComponent<BoxCollider>();
     c->isTrigger = true;

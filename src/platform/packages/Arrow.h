@@ -17,7 +17,7 @@ public:
 
     void Awake() override;
     // The arrow's rigid body and box collider, added when the object does not have them yet
-    // (an arrow on an object that was never active has not woken).
+    // (an arrow on an object that was never active has not woken). None once it is destroyed.
     Rigidbody* body();
     BoxCollider* box();
 };

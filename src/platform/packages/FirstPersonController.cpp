@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -39,6 +40,7 @@ Vector3 FirstPersonController::ViewDirection() const {
 }
 
 Collider* FirstPersonController::AimedCollider() const {
+    if (IsDestroyed()) return nullptr;
     RaycastHit hit;
     const Transform* rig = transform();
     if (!Physics::Raycast(EyePosition(), ViewDirection(), useReach, hit,
@@ -48,6 +50,10 @@ Collider* FirstPersonController::AimedCollider() const {
 }
 
 void FirstPersonController::LookAt(const Vector3& point) {
+    if (IsDestroyed()) {
+        Log::Warning("LookAt on a destroyed FirstPersonController ignored");
+        return;
+    }
     const Vector3 toPoint = point - EyePosition();
     const Vector3 flat(toPoint.x, 0, toPoint.z);
     if (Vec3::SqrMagnitude(flat) > 1e-8f) transform()->SetRotation(Quat::LookRotation(Vec3::Normalized(flat)));

@@ -15,6 +15,10 @@ ObjectPool* ObjectPool::Current() {
 }
 
 void ObjectPool::Return(GameObject* go, int registryIndex) {
+    if (IsDestroyed()) {
+        Log::Warning("Return on a destroyed ObjectPool ignored");
+        return;
+    }
     if (!go || go->IsDestroyed()) {
         Log::Warning("ObjectPool: a destroyed object cannot be returned");
         return;
@@ -27,6 +31,10 @@ void ObjectPool::Return(GameObject* go, int registryIndex) {
 }
 
 GameObject* ObjectPool::Take(int registryIndex) {
+    if (IsDestroyed()) {
+        Log::Warning("Take on a destroyed ObjectPool ignored");
+        return nullptr;
+    }
     auto it = available_.find(registryIndex);
     if (it == available_.end()) return nullptr;
     auto& list = it->second;
@@ -41,7 +49,7 @@ GameObject* ObjectPool::Take(int registryIndex) {
 
 int ObjectPool::AvailableCount(int registryIndex) const {
     auto it = available_.find(registryIndex);
-    if (it == available_.end()) return 0;
+    if (it == available_.end() || IsDestroyed()) return 0;
     return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [&](const Ref<GameObject>& r) {
         return r.exists() && r->transform()->parent() == transform();
     }));

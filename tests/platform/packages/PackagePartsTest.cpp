@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/audio/AudioLog.h"
+#include "platform/core/Log.h"
 #include "platform/packages/Arrow.h"
 #include "platform/packages/FadingImpactMark.h"
+#include "platform/packages/FirstPersonController.h"
 #include "platform/packages/ObjectPool.h"
 #include "platform/packages/PositionalSound.h"
 #include "platform/packages/TweenAnimation.h"
@@ -97,5 +102,56 @@ TEST_F(PackagePartsTest, ArrowBringsItsBodyAndBoxAndMarksHoldThemselves) {
     auto* unwoken = w.Add<FadingImpactMark>(asleep);
     EXPECT_EQ(unwoken->Holder(), asleep) << "a mark that never woke still answers with its own object";
 }
+
+// Each case puts its component on an object, and after the object has been destroyed and let
+// go, uses the component through a reference held across the destruction.
+struct DestroyedCase {
+    const char* name;
+    std::function<Component*(TestWorld&, GameObject*)> add;
+    std::function<bool(TestWorld&, Component*)> useIsQuiet;  // the use left everything as it was
+    const char* warning;
+};
+
+class DestroyedPart : public PackagePartsTest, public ::testing::WithParamInterface<DestroyedCase> {};
+
+TEST_P(DestroyedPart, UseIsALoggedNoOp) {
+    const DestroyedCase& c = GetParam();
+    GameObject* go = w.Make("Part");
+    Ref<Component> part(c.add(w, go));
+    w.engine.Destroy(go);
+    w.Step();
+    Log::Clear();
+    EXPECT_TRUE(c.useIsQuiet(w, part.get()));
+    EXPECT_EQ(Log::Count(LogLevel::Warning, c.warning), 1);
+}
+
+Component* AddArrow(TestWorld& w, GameObject* go) { return w.Add<Arrow>(go); }
+Component* AddPool(TestWorld& w, GameObject* go) { return w.Add<ObjectPool>(go); }
+Component* AddRig(TestWorld& w, GameObject* go) { return w.Add<FirstPersonController>(go); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DestroyedPart,
+    ::testing::Values(
+        DestroyedCase{"ArrowBody", AddArrow, [](TestWorld&, Component* c) { return static_cast<Arrow*>(c)->body() == nullptr; },
+                      "body on a destroyed Arrow ignored"},
+        DestroyedCase{"ArrowBox", AddArrow, [](TestWorld&, Component* c) { return static_cast<Arrow*>(c)->box() == nullptr; },
+                      "box on a destroyed Arrow ignored"},
+        DestroyedCase{"PoolReturn", AddPool,
+                      [](TestWorld& w, Component* c) {
+                          GameObject* can = w.Make("Can");
+                          static_cast<ObjectPool*>(c)->Return(can, 1);
+                          return can->activeSelf() && !can->transform()->parent();
+                      },
+                      "Return on a destroyed ObjectPool ignored"},
+        DestroyedCase{"PoolTake", AddPool, [](TestWorld&, Component* c) { return static_cast<ObjectPool*>(c)->Take(1) == nullptr; },
+                      "Take on a destroyed ObjectPool ignored"},
+        DestroyedCase{"RigLookAt", AddRig,
+                      [](TestWorld&, Component* c) {
+                          auto* rig = static_cast<FirstPersonController*>(c);
+                          rig->LookAt({5, 0, 5});
+                          return rig->AimedCollider() == nullptr;
+                      },
+                      "LookAt on a destroyed FirstPersonController ignored"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
