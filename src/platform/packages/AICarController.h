@@ -19,7 +19,6 @@ public:
     int MotionOrder() const override { return 20; }
     void PhysicsStep(float dt) override;
 
-    int currentWaypoint() const { return current_; }
     int lapsCompleted() const { return laps_; }
 
 private:

@@ -20,7 +20,6 @@ public:
     void OnSceneUnloaded() override;
     void Add(PhysicsMover& mover);
     void Remove(PhysicsMover& mover);
-    int order() const { return order_; }
 
 private:
     int order_;

@@ -22,7 +22,6 @@ public:
     Travel travel() const { return travel_; }
     // Why the last journey stopped short.
     const std::string& travelNote() const { return note_; }
-    Transform* travelTarget() const { return target_.get(); }
 
     // Which physics-step system moves it (lower runs first).
     virtual int MotionOrder() const = 0;

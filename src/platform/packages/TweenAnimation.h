@@ -25,7 +25,6 @@ public:
     bool isPlaying() const { return playing_; }
     bool isPaused() const { return paused_; }
     int timesStarted() const { return starts_; }
-    float elapsed() const { return elapsed_; }
     // 0 at the beginning, 1 at the end.
     float progress() const;
 

@@ -9,10 +9,6 @@ struct Bounds {
     Vector3 center{0, 0, 0};
     Vector3 extents{0, 0, 0};
 
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    Vector3 size() const { return extents * 2.0f; }
-    bool Contains(const Vector3& point) const;
     // Touching faces count as intersecting.
     bool Intersects(const Bounds& other) const;
 };
