@@ -72,13 +72,22 @@ Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
     return g ? g->rotation : Quaternion(1, 0, 0, 0);
 }
 
+// A destroyed animator's object may be gone already: its pose with it.
+bool Animator::Posed(const char* what) const {
+    if (!IsDestroyed()) return true;
+    Log::Warning(std::string(what) + " on a destroyed Animator ignored");
+    return false;
+}
+
 Vector3 Animator::SolvedPosition(AvatarIKGoal goal) const {
+    if (!Posed("SolvedPosition")) return Vector3(0, 0, 0);
     const Goal* g = Find(goal);
     const Vector3 animated = transform()->position();
     return g ? Vec3::Lerp(animated, g->position, g->positionWeight) : animated;
 }
 
 Quaternion Animator::SolvedRotation(AvatarIKGoal goal) const {
+    if (!Posed("SolvedRotation")) return Quaternion(1, 0, 0, 0);
     const Goal* g = Find(goal);
     const Quaternion animated = transform()->rotation();
     return g ? Quat::Slerp(animated, g->rotation, g->rotationWeight) : animated;
@@ -95,6 +104,7 @@ void Animator::SetIKPass(int layer, bool on) {
 }
 
 void Animator::RunIKPasses() {
+    if (!Posed("RunIKPasses")) return;
     for (Goal& g : goals_) g = Goal{transform()->position(), transform()->rotation(), 0, 0};
     // The component list is kept from frame to frame, so that a frame allocates nothing; a
     // pass run from inside a pass finds it taken and makes its own.

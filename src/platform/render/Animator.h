@@ -54,6 +54,7 @@ private:
         float positionWeight = 0;
         float rotationWeight = 0;
     };
+    bool Posed(const char* what) const;
     Goal* Find(AvatarIKGoal goal);
     const Goal* Find(AvatarIKGoal goal) const;
     std::array<Goal, 4> goals_{};

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/ComponentSystem.h"
 
 namespace engine {
@@ -26,6 +27,11 @@ ENGINE_REGISTER(Camera) {
 }
 
 void Camera::Render() {
+    // A destroyed camera's object may be gone already.
+    if (IsDestroyed()) {
+        Log::Warning("Render on a destroyed Camera ignored");
+        return;
+    }
     // The images and the component list are kept from frame to frame, so that a frame
     // allocates nothing; a Render from inside a pass finds them taken and makes its own.
     RenderTexture picture(std::move(pictureSpare_));

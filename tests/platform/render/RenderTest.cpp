@@ -309,6 +309,24 @@ TEST_F(RenderTest, IKGoalsAreSetAnewEachFrame) {
     EXPECT_EQ(a->SolvedPosition(AvatarIKGoal::RightHand), Vector3(5, 0, 0));
 }
 
+TEST_F(RenderTest, ACameraOrAnimatorWhoseObjectIsGoneIsALoggedNoOp) {
+    GameObject* go = w.Make("Rig");
+    Ref<Camera> camera(w.Add<Camera>(go));
+    Ref<Animator> animator(w.Add<Animator>(go));
+    animator->SetIKPass(0, true);
+    w.Step();
+    w.engine.Destroy(go);
+    w.Step(2);
+    Log::Clear();
+    camera->Render();
+    animator->RunIKPasses();
+    EXPECT_EQ(animator->SolvedPosition(AvatarIKGoal::LeftHand), Vector3(0, 0, 0));
+    EXPECT_EQ(camera->renderCount(), 2) << "the frame of the destruction still renders";
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "Render on a destroyed Camera ignored"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "RunIKPasses on a destroyed Animator ignored"), 1);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "SolvedPosition on a destroyed Animator ignored"), 1);
+}
+
 TEST_F(RenderTest, AnimatorWithoutAnIKLayerRunsNoPass) {
     GameObject* go = w.Make("Walker");
     w.Add<Animator>(go);
