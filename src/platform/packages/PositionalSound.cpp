@@ -24,6 +24,10 @@ void PositionalSound::PlayAt(const Ref<AudioClip>& clip, const Vector3& position
         engine::Log::Warning("PositionalSound: no clip to play");
         return;
     }
+    if (!clip.exists()) {
+        engine::Log::Warning("PlayAt of a destroyed clip ignored");
+        return;
+    }
     if (auto* self = Current())
         self->played_.push_back({clip->GetName(), position, volume, spatialBlend, pitch, minDistance, maxDistance});
     AudioSource::PlayClipAtPoint(clip, position, volume);

@@ -84,6 +84,13 @@ TEST_F(PackagePartsTest, PositionalSoundKeepsItsSettingsAndPlaysThroughTheAudio)
     ASSERT_EQ(AudioLog::Entries().size(), 1u);
     EXPECT_EQ(AudioLog::Entries()[0].clip, "pickup");
     EXPECT_EQ(AudioLog::Entries()[0].volume, 0.75f);
+
+    w.engine.Destroy(clip.get());
+    w.Step();
+    PositionalSound::PlayAt(clip, {1, 2, 3}, 0.75f, 1, 1, 1, 500);
+    EXPECT_EQ(PositionalSound::Log().size(), 1u) << "a destroyed clip is not heard";
+    EXPECT_EQ(AudioLog::Entries().size(), 1u);
+    EXPECT_EQ(Log::Count(LogLevel::Warning, "PlayAt of a destroyed clip ignored"), 1);
 }
 
 TEST_F(PackagePartsTest, ArrowBringsItsBodyAndBoxAndMarksHoldThemselves) {
