@@ -6,21 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/PassPixel.h"
 #include "platform/render/RenderTexture.h"
 
 namespace engine {
-
-class Material;
-
-// What a pass sees for one pixel: the blit's input texture, the picture as the passes before
-// it left it (the input itself for the first pass), the material and the frame number.
-struct PassPixel {
-    const RenderTexture& source;
-    const RenderTexture& previous;
-    const Material& material;
-    int x, y;
-    int64_t frame;
-};
 
 // The image passes that materials name, registered in code by kind. Built in:
 //   "invert"  one minus each colour channel, alpha kept;
