@@ -13,6 +13,15 @@ ENGINE_REGISTER(GameObject) {
 
 GameObject::GameObject() = default;
 
+// Components and children kept alive by references outlive their object: they must not point
+// back at freed memory.
+GameObject::~GameObject() {
+    for (auto& c : components_) c->gameObject_ = nullptr;
+    if (transform_) {
+        for (auto& child : transform_->children_) child->transform_->parent_ = nullptr;
+    }
+}
+
 Ref<GameObject> GameObject::Create(std::string name) {
     auto go = MakeObject<GameObject>();
     go->SetName(std::move(name));

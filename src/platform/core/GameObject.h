@@ -20,6 +20,7 @@ public:
     // A new object with its transform, not yet in any scene (see Engine::AddToScene).
     static Ref<GameObject> Create(std::string name);
     GameObject();
+    ~GameObject() override;
 
     Transform* transform() const { return transform_; }
 

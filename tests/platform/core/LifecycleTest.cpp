@@ -250,3 +250,25 @@ TEST_F(LifecycleTest, ChildMarkedPersistentTakesItsRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, PartsKeptByReferencesForgetTheirFreedObject) {
+    Ref<Recorder> rec;
+    Ref<Transform> child;
+    {
+        GameObject* go = w.Make("Gone");
+        rec = Ref<Recorder>(w.Add<Recorder>(go));
+        child = Ref<Transform>(w.Make("Child", go)->transform());
+        w.engine.Destroy(go);
+    }
+    w.Step();  // destroyed, and nothing holds the object itself any more
+    EXPECT_FALSE(rec.exists());
+    EXPECT_EQ(rec->gameObject(), nullptr);
+    EXPECT_EQ(rec->transform(), nullptr);
+    EXPECT_EQ(rec->GetName(), "");
+    EXPECT_EQ(child->parent(), nullptr);
+    rec->SetEnabled(true);  // a logged no-op, not a read of freed memory
+}
+
+}  // namespace
