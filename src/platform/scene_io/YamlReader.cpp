@@ -1,7 +1,8 @@
 #include "platform/scene_io/YamlReader.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace engine {
 
@@ -97,7 +98,13 @@ bool ParseWhole(const std::string& s, T& out) {
 
 bool YamlReader::ToInt(const YAML::Node& node, int& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
 
-bool YamlReader::ToFloat(const YAML::Node& node, float& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
+bool YamlReader::ToFloat(const YAML::Node& node, float& out) {
+    // "nan" and "inf" parse, but no position, volume or time in the game means either.
+    float v = 0;
+    if (!node.IsScalar() || !ParseWhole(node.Scalar(), v) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
 
 bool YamlReader::ToFloats(const YAML::Node& node, size_t count, float* out) {
     if (!node.IsSequence() || node.size() != count) return false;
