@@ -54,8 +54,9 @@ public:
         for (auto& fn : run) Engine::Safely("service continuation", nullptr, [&] { fn(*this); });
     }
 
-    // In a routine: `const T& r = co_await task;` resumes, on the main thread, at the first
-    // delayed-call point after the task completes (at once when it already has).
+    // In a routine: `T r = co_await task;` resumes, on the main thread, at the first
+    // delayed-call point after the task completes (at once when it already has). The result
+    // is a copy: the wait may be all that holds the task, and it ends with the expression.
     struct Awaiter {
         std::shared_ptr<ServiceTask> task;
         bool await_ready() const { return task->IsCompleted(); }
@@ -66,7 +67,7 @@ public:
                 if (r && !r->finished && Engine::HasCurrent()) Engine::Current().scheduler().WakeNow(*r);
             });
         }
-        const T& await_resume() const { return task->Result(); }
+        T await_resume() const { return task->Result(); }
     };
     friend Awaiter operator co_await(const std::shared_ptr<ServiceTask>& task) { return Awaiter{task}; }
 

@@ -22,6 +22,15 @@ public:
         const int value = co_await task;
         steps.push_back("got " + std::to_string(value) + " in frame " + std::to_string(Engine::Current().frameCount()));
     }
+    // Awaits a task that only the wait itself holds, as a client's fresh operation is.
+    Routine AwaitFresh(std::weak_ptr<ServiceTask<std::string>>& made) {
+        const std::string& value = co_await [&] {
+            auto task = ServiceTask<std::string>::Make();
+            made = task;
+            return task;
+        }();
+        steps.push_back("got " + value);
+    }
 };
 
 ENGINE_REGISTER(Waiter) {}
@@ -37,6 +46,18 @@ TEST(ServiceTaskAwait, RoutineResumesOnTheMainThreadAfterCompletion) {
     task->Complete(42);  // between frames 3 and 4
     w.Step();
     EXPECT_EQ(steps.back(), "got 42 in frame 4");
+}
+
+TEST(ServiceTaskAwait, TheResultOutlivesATaskThatOnlyTheWaitHeld) {
+    steps.clear();
+    TestWorld w;
+    auto* waiter = w.Add<Waiter>(w.Make("W"));
+    std::weak_ptr<ServiceTask<std::string>> made;
+    waiter->StartRoutine(waiter->AwaitFresh(made));
+    made.lock()->Complete(std::string(64, 'r'));
+    w.Step();
+    EXPECT_TRUE(made.expired());
+    EXPECT_EQ(steps, (std::vector<std::string>{"got " + std::string(64, 'r')}));
 }
 
 TEST(ServiceTaskAwait, AnAlreadyCompletedTaskDoesNotSuspend) {
