@@ -162,7 +162,8 @@ std::optional<ExitCode> GameSession::Start() {
 }
 
 ExitCode GameSession::PlayScript(const std::string& path) {
-    if (!fs::exists(path)) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
         error_ = "--script " + path + ": no such file";
         return kExitBadOptions;
     }

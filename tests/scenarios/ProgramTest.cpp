@@ -76,6 +76,7 @@ TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
     EXPECT_EQ(Duskroad("play --network moon").code, 2);
     EXPECT_EQ(Duskroad("play --step 0").code, 2);
     EXPECT_EQ(Duskroad("play --script /no/such/file").code, 2);
+    EXPECT_EQ(Duskroad("play --script " + fs::temp_directory_path().string()).code, 2) << "a directory";
     EXPECT_EQ(Duskroad("play --content /no/such/dir").code, 2);
     EXPECT_EQ(Duskroad("play --services /no/such/file.yaml").code, 2);
     EXPECT_EQ(Duskroad("check --content /no/such/dir").code, 2);
