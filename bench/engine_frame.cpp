@@ -18,6 +18,8 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Material.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/Crosshair.h"
 #include "platform/packages/FirstPersonController.h"
@@ -89,14 +91,28 @@ void BM_EngineFrame1000Idle(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame1000Idle);
 
+// Film grain over its camera's picture, as the drive camera has it.
+class Grain : public Behaviour {
+    ENGINE_OBJECT(Grain, Behaviour)
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        Graphics::Blit(source, destination, *material);
+    }
+    Ref<Material> material = Material::Create("Grain", {"noise"});
+};
+
+ENGINE_REGISTER(Grain) {}
+
 // An idle frame of the gameplay scene's kind: cameras with an image-pass component beside them
-// (which leaves the picture as it is) and an animator with its IK pass on.
+// (one with film grain, the others leaving the picture as it is) and an animator with its IK
+// pass on.
 void BM_EngineFrameCamerasAndAnimator(benchmark::State& state) {
     World w(0);
     for (int i = 0; i < 7; ++i) {
         GameObject* go = w.engine.CreateGameObject("Camera");
         go->AddComponent<Camera>();
-        go->AddComponent<Idle>();
+        if (i == 0) go->AddComponent<Grain>();
+        else go->AddComponent<Idle>();
     }
     GameObject* body = w.engine.CreateGameObject("Driver");
     body->AddComponent<Animator>()->SetIKPass(0, true);

@@ -51,6 +51,7 @@ TEST_F(RenderTest, BlitThroughMaterialRunsEveryPassInOrder) {
         {{"invert", "invert"}, [](const Color& c) { return c; }},
         {{"invert", "halve"}, [](const Color& c) { return Inverted(c) * 0.5f; }},
         {{"halve", "invert"}, [](const Color& c) { return Inverted(c * 0.5f); }},
+        {{"invert", "halve", "invert"}, [](const Color& c) { return Inverted(Inverted(c) * 0.5f); }},
         {{}, [](const Color& c) { return c; }},
     };
     for (const Case& c : cases) {
@@ -75,6 +76,8 @@ TEST_F(RenderTest, EveryPassGetsTheSourceAsItsInput) {
     RenderTexture same = src;
     Graphics::Blit(same, same, *Material::Create("M", {"invert"}));
     EXPECT_EQ(same.GetPixel(3, 2), Inverted(src.GetPixel(3, 2))) << "source and destination may be one image";
+    Graphics::Blit(same, same, *Material::Create("M", {"invert", "original"}));
+    EXPECT_EQ(same.GetPixel(3, 2), Inverted(src.GetPixel(3, 2))) << "every pass of it too";
 }
 
 TEST_F(RenderTest, UnknownPassIsSkippedWithOneWarningPerMaterial) {
