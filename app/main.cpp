@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "GameSession.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
 
     RunOptions& options = *play ? playOptions : promptOptions;
     if (options.content.empty()) options.content = DefaultContent();
+    // A reader that goes away (`duskroad play | head`) makes writes fail instead of ending the
+    // program on the spot, so that the run still ends in order; the signal comes after.
+    std::signal(SIGPIPE, SIG_IGN);
     int code = kExitOk;
     {
         GameSession session(options, stdout);
@@ -112,6 +116,16 @@ int main(int argc, char** argv) {
         // Ended by the signal, as whoever sent it expects to see.
         std::signal(interrupted, SIG_DFL);
         std::raise(interrupted);
+    }
+    std::fflush(stdout);
+    if (std::ferror(stdout)) {
+        struct stat out {};
+        if (fstat(STDOUT_FILENO, &out) == 0 && (S_ISFIFO(out.st_mode) || S_ISSOCK(out.st_mode))) {
+            std::signal(SIGPIPE, SIG_DFL);
+            std::raise(SIGPIPE);
+        }
+        std::fprintf(stderr, "duskroad: the trace could not be written in full\n");
+        if (code == kExitOk) code = kExitInternal;
     }
     return code;
 }

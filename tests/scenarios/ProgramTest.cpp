@@ -124,6 +124,13 @@ TEST(Program, AFreshDataDirectoryIsRemovedAfterARun) {
     EXPECT_EQ(Duskroad("", "quit\n", "TMPDIR=" + temp.dir.string()).code, 0);
     EXPECT_TRUE(fs::is_empty(temp.dir));
     EXPECT_EQ(Duskroad("play", "", "TMPDIR=/no/such/dir").code, 1) << "no temporary directory: said, not a crash";
+
+    // A reader that stops early.
+    const std::string command = "TMPDIR=" + temp.dir.string() + " " + DUSKROAD_BINARY + " play | head -c 10 >/dev/null";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    ::pclose(p);
+    EXPECT_TRUE(fs::is_empty(temp.dir));
 }
 
 TEST(Program, AnInterruptedPromptEndsInOrderAndRemovesItsDataDirectory) {
