@@ -54,6 +54,7 @@ void CatchInterrupts() {
 
 int Report(GameSession& session, int code) {
     if (code != kExitOk && !session.error().empty()) {
+        std::fflush(stdout);  // the trace so far comes before the message
         std::fprintf(stderr, "duskroad: %s%s", session.error().c_str(), session.error().back() == '\n' ? "" : "\n");
     }
     return code;
