@@ -10,7 +10,7 @@
 #include "platform/app/SystemInfo.h"
 #include "platform/core/Trace.h"
 #include "platform/input/PlayerInput.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentCheck.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/ServiceSettings.h"
@@ -143,7 +143,7 @@ std::optional<ExitCode> GameSession::Start() {
     SimAndroidBridge::InstallFresh();
     Application::SetReachability(*network);
     SystemInfo::SetSystemMemorySize(options_.memory);
-    PlayerPrefs::Open(dataDir_);
+    PreferenceStore::Open(dataDir_);
     DataDirectory::Set(dataDir_);
 
     content_ = std::make_unique<ContentLoader>(options_.content);
@@ -243,8 +243,8 @@ void GameSession::PrintScreen() {
 
 void GameSession::Finish() {
     if (!engine_) return;
-    PlayerPrefs::Save();
-    PlayerPrefs::Close();
+    PreferenceStore::Save();
+    PreferenceStore::Close();
     DataDirectory::Set("");
     std::fflush(out_);
 }

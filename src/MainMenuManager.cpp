@@ -4,7 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using namespace engine;
 
@@ -52,8 +52,8 @@ ENGINE_REGISTER(MainMenuManager) {
 }
 
 void MainMenuManager::Start() {
-    const float music = PlayerPrefs::GetFloat(kMusicKey, 1.0f);
-    const float sound = PlayerPrefs::GetFloat(kSoundKey, 1.0f);
+    const float music = PreferenceStore::GetFloat(kMusicKey, 1.0f);
+    const float sound = PreferenceStore::GetFloat(kSoundKey, 1.0f);
     musicSlider->SetValue(music);
     soundSlider->SetValue(sound);
     SetMusicVolume(music);
@@ -121,13 +121,13 @@ void MainMenuManager::Rateus() { Application::OpenURL(storeURL); }
 
 void MainMenuManager::SetMusicVolume(float value) {
     if (musicSource) musicSource->volume = value;
-    PlayerPrefs::SetFloat(kMusicKey, value);
+    PreferenceStore::SetFloat(kMusicKey, value);
 }
 
 void MainMenuManager::SetSoundVolume(float value) {
     for (const auto& source : sfxSources)
         if (source) source->volume = value;
-    PlayerPrefs::SetFloat(kSoundKey, value);
+    PreferenceStore::SetFloat(kSoundKey, value);
 }
 
 Routine MainMenuManager::LoadGameAfterDelay() {

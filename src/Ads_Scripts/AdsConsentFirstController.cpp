@@ -7,7 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/services/AnalyticsClient.h"
 
 using namespace engine;
@@ -33,7 +33,7 @@ ENGINE_REGISTER(AdsConsentFirstController) {
 void AdsConsentFirstController::Start() {
     AnalyticsClient::Current().LogEvent("Game_Start");
     Time::SetTimeScale(1);
-    if (isIOS || PlayerPrefs::GetInt(kConsentKey, 0) != 0) UserSplashScreen();
+    if (isIOS || PreferenceStore::GetInt(kConsentKey, 0) != 0) UserSplashScreen();
     else LoadConsent();
 }
 
@@ -57,7 +57,7 @@ std::string AdsConsentFirstController::PercentText(float fill) {
 void AdsConsentFirstController::MainMenu() { Engine::Current().LoadScene(kProgressScene); }
 
 void AdsConsentFirstController::Okbutton() {
-    PlayerPrefs::SetInt(kConsentKey, 1);
+    PreferenceStore::SetInt(kConsentKey, 1);
     UserSplashScreen();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/packages/CarController.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using namespace engine;
 
@@ -61,7 +61,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     levelLoadfade->SetActive(false);
-    currentLevelIndex = PlayerPrefs::GetInt(LEVEL_KEY, 0);
+    currentLevelIndex = PreferenceStore::GetInt(LEVEL_KEY, 0);
     StartLevel(currentLevelIndex);
 }
 
@@ -101,7 +101,7 @@ Routine GameManager::DelayedEnterCar() {
 }
 
 void GameManager::EnterCar() {
-    PlayerPrefs::Save();
+    PreferenceStore::Save();
     playerFps->transform()->SetParent(carVehicle->transform(), true);
     playerFps->SetActive(false);
     playerCamera->SetActive(false);
@@ -115,7 +115,7 @@ void GameManager::EnterCar() {
 }
 
 void GameManager::ExitCar() {
-    PlayerPrefs::Save();
+    PreferenceStore::Save();
     playerFps->transform()->SetParent(nullptr, true);
     // Only the second and third levels have the player step out beside the car.
     if (currentLevelIndex == 1 || currentLevelIndex == 2)
@@ -142,8 +142,8 @@ void GameManager::NextLevel() {
     completePanelFoot->SetActive(false);
     completePanelCar->SetActive(false);
     currentLevelIndex += 1;
-    PlayerPrefs::SetInt(LEVEL_KEY, currentLevelIndex);
-    PlayerPrefs::Save();
+    PreferenceStore::SetInt(LEVEL_KEY, currentLevelIndex);
+    PreferenceStore::Save();
     if (currentLevelIndex < static_cast<int>(levelController->levelObjects.size())) {
         StartLevel(currentLevelIndex);
     } else {
@@ -152,7 +152,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::ResetProgress() {
-    PlayerPrefs::DeleteAll();
+    PreferenceStore::DeleteAll();
     currentLevelIndex = 0;
     StartLevel(0);
 }

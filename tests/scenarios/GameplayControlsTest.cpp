@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameplayWorld.h"
 
@@ -88,7 +88,7 @@ TEST(GameplayControls, RestartReloadsAfterSixSecondsOfGameTimeAndTheLevelBeginsA
 
         // The new scene's level starts from its first step, at its start pose.
         EXPECT_EQ(g.Find("FootCanvas/Objective").GetComponent<Text>()->text(), kStory[kLevelStart[at.savedLevel]]);
-        EXPECT_EQ(PlayerPrefs::GetInt("SavedLevel", 0), at.savedLevel);
+        EXPECT_EQ(PreferenceStore::GetInt("SavedLevel", 0), at.savedLevel);
         EXPECT_FALSE(g.Find("FootCanvas/LoadingPanel").activeSelf());
         EXPECT_EQ(g.Find(at.mover).transform()->position(), g.Find(at.startPose).transform()->position());
     }

@@ -10,7 +10,7 @@
 #include "platform/packages/OffScreenMarker.h"
 #include "platform/packages/TweenAnimation.h"
 #include "platform/ui/Text.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "scenarios/GameplayWorld.h"
 
 using namespace engine;
@@ -46,7 +46,7 @@ TEST(GameplayStory, TheWalkthroughPlaysAllFiveLevels) {
             }
             ASSERT_TRUE(g.Run(line));
             ++level;
-            EXPECT_EQ(PlayerPrefs::GetInt("SavedLevel", -1), level);
+            EXPECT_EQ(PreferenceStore::GetInt("SavedLevel", -1), level);
             continue;
         }
         const double gameTime = g.engine.time();

@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/WalkthroughRunner.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentLoader.h"
 
 namespace scenarios {
@@ -69,8 +69,8 @@ public:
     explicit GameplayWorld(int savedLevel = -1) {
         engine::Log::Clear();
         engine::Trace::Clear();
-        engine::PlayerPrefs::ResetForTests();
-        if (savedLevel >= 0) engine::PlayerPrefs::SetInt("SavedLevel", savedLevel);
+        engine::PreferenceStore::ResetForTests();
+        if (savedLevel >= 0) engine::PreferenceStore::SetInt("SavedLevel", savedLevel);
         loaded = content.Load();
         if (!loaded) return;
         content.Install(engine);
@@ -78,7 +78,7 @@ public:
         engine.Step();
         loaded = engine.ActiveScene().name() == "GameplayScene";
     }
-    ~GameplayWorld() { engine::PlayerPrefs::ResetForTests(); }
+    ~GameplayWorld() { engine::PreferenceStore::ResetForTests(); }
 
     engine::GameObject& Find(const std::string& path) {
         engine::GameObject* go = engine.Find(path);

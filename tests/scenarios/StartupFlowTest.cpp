@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/WalkthroughRunner.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentLoader.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/ServiceSettings.h"
@@ -38,8 +38,8 @@ public:
     explicit Launch(const std::string& dataDir) {
         Log::Clear();
         Trace::Clear();
-        PlayerPrefs::ResetForTests();
-        PlayerPrefs::Open(dataDir);
+        PreferenceStore::ResetForTests();
+        PreferenceStore::Open(dataDir);
         DataDirectory::Set(dataDir);
         ServiceSettings::ResetForTests();
         analytics = &SimAnalyticsClient::InstallFresh();
@@ -52,7 +52,7 @@ public:
         engine.Step();
     }
     ~Launch() {
-        PlayerPrefs::Close();
+        PreferenceStore::Close();
         DataDirectory::Set("");
     }
 
@@ -131,8 +131,8 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
     EXPECT_NEAR(run.Until("MainMenu"), 5.0 + 1.0 / 60 + 0.5, 2.5 / 60);
     EXPECT_NE(run.engine.Find("InternetManager"), nullptr) << "the connectivity manager goes along";
     EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
-    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume", -1), 1.0f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume", -1), 1.0f);
+    EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume", -1), 1.0f);
+    EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume", -1), 1.0f);
 }
 
 TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {
@@ -161,15 +161,15 @@ TEST_F(StartupFlowTest, AFirstLaunchPlaysThroughToTheFirstLevelAndHomeBringsBack
     EXPECT_EQ(GameStarts(AnalyticsLines()), 1);
 
     // The menu stores both volumes again when it starts anew.
-    PlayerPrefs::DeleteKey("MusicVolume");
-    PlayerPrefs::DeleteKey("SoundVolume");
+    PreferenceStore::DeleteKey("MusicVolume");
+    PreferenceStore::DeleteKey("SoundVolume");
     ASSERT_TRUE(runner.RunText("wait 0.5\ntap DrivingCanvas/PauseButton\ntap DrivingCanvas/PausePanel/HomeButton\n", "home"))
         << runner.stop()->Message();
     EXPECT_NEAR(run.Until("MainMenu"), 6.0, 2.0 / 60);
     run.engine.Step();
     EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
-    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume", -1), 1.0f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume", -1), 1.0f);
+    EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume", -1), 1.0f);
+    EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume", -1), 1.0f);
     EXPECT_EQ(GameStarts(AnalyticsLines()), 1) << "scene 0 did not start again";
 }
 
@@ -182,10 +182,10 @@ protected:
         run.engine.Step();
     }
     void WriteConsent() {
-        PlayerPrefs::ResetForTests();
-        PlayerPrefs::Open(dataDir);
-        PlayerPrefs::SetInt("ConsentAd", 1);
-        PlayerPrefs::Close();
+        PreferenceStore::ResetForTests();
+        PreferenceStore::Open(dataDir);
+        PreferenceStore::SetInt("ConsentAd", 1);
+        PreferenceStore::Close();
     }
     // A launch after consent was given, on to the main menu.
     std::unique_ptr<Launch> AtMenu() {
@@ -237,7 +237,7 @@ TEST_F(MenuFlowTest, VolumesAreStoredAtEveryMenuStartAndSliderMovesLast) {
     ToMenu(again);
     EXPECT_EQ(again.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>()->value(), 0.25f);
     EXPECT_EQ(again.engine.Find("Audio/MenuMusic")->GetComponent<AudioSource>()->volume, 0.25f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume", -1), 1.0f);
+    EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume", -1), 1.0f);
 }
 
 TEST_F(MenuFlowTest, LinksOpenAndExitConfirmationQuits) {

@@ -6,7 +6,7 @@
 #include "platform/app/DeviceState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ void Application::Quit() {
     DeviceState& d = DeviceState::Current();
     if (d.quitRequested) return;
     d.quitRequested = true;
-    PlayerPrefs::Save();
+    PreferenceStore::Save();
     Trace::Emit("quit", "Application quit");
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 // The directory where the simulated services write their records (analytics.jsonl, ...).
-// The program sets it together with PlayerPrefs::Open; empty means the records stay in memory.
+// The program sets it together with PreferenceStore::Open; empty means the records stay in memory.
 class DataDirectory {
 public:
     static void Set(std::string dir);

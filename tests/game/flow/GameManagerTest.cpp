@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/packages/CarController.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -125,14 +125,14 @@ void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::ResetForTests();
+        PreferenceStore::ResetForTests();
         GameManager::instance = {};
         w.AddScene("MainMenu", [] { return std::vector<Ref<GameObject>>{GameObject::Create("Menu")}; });
         w.AddScene("GameplayScene", [this] { return BuildGameplay(g, startInCar); });
     }
     void TearDown() override {
         GameManager::instance = {};
-        PlayerPrefs::ResetForTests();
+        PreferenceStore::ResetForTests();
     }
     // Loads the gameplay scene; the manager's first run comes in the same frame.
     void Play() {
@@ -209,8 +209,8 @@ TEST_F(GameManagerTest, SceneStartResumesTheStoredLevel) {
     struct Case { bool stored; int saved; int expected; };
     for (const Case& c : {Case{false, 0, 0}, Case{true, 2, 2}, Case{true, 4, 4}}) {
         SCOPED_TRACE(c.saved);
-        PlayerPrefs::DeleteAll();
-        if (c.stored) PlayerPrefs::SetInt("SavedLevel", c.saved);
+        PreferenceStore::DeleteAll();
+        if (c.stored) PreferenceStore::SetInt("SavedLevel", c.saved);
         Log::Clear();
         Play();
         EXPECT_EQ(ActiveRoots(), std::vector<int>{c.expected});
@@ -239,7 +239,7 @@ TEST_F(GameManagerTest, LevelOnFootPlacesTheRigAndTheExitPointWinsAtTheSecondAnd
     startInCar = {false, false, false, false, false};
     for (int level = 0; level < kLevels; ++level) {
         SCOPED_TRACE(level);
-        PlayerPrefs::SetInt("SavedLevel", level);
+        PreferenceStore::SetInt("SavedLevel", level);
         Play();
         const bool exits = level == 1 || level == 2;
         ExpectNear(g.rig->transform()->position(), exits ? kExitPoint : PlayerStart(level), "rig");
@@ -255,7 +255,7 @@ TEST_F(GameManagerTest, ExitCarLeavesTheRigWhereTheCarCarriedItExceptAtTheSecond
     startInCar = {true, true, true, true, true};
     for (int level = 0; level < kLevels; ++level) {
         SCOPED_TRACE(level);
-        PlayerPrefs::SetInt("SavedLevel", level);
+        PreferenceStore::SetInt("SavedLevel", level);
         Play();
         w.Step();
         ExpectDriving();
@@ -289,7 +289,7 @@ TEST_F(GameManagerTest, CompleteShowsBothPanelsAndStopsTimeAndResumeRunsItBehind
     EXPECT_TRUE(g.completeCar->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(ActiveRoots(), std::vector<int>{0});
-    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
+    EXPECT_FALSE(PreferenceStore::HasKey("SavedLevel"));
 
     g.manager->OnClickResumeBtn();
     EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -304,7 +304,7 @@ TEST_F(GameManagerTest, NextLevelStoresTheProgressAndStartsItInPlace) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(g.completeFoot->activeSelf());
     EXPECT_FALSE(g.completeCar->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetInt("SavedLevel"), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("SavedLevel"), 1);
     EXPECT_EQ(ActiveRoots(), std::vector<int>{1});
     EXPECT_EQ(InfoLines(), (std::vector<std::string>{"Starting Level: 1", "Level Activated: 1"}));
     ExpectOnFoot();
@@ -312,12 +312,12 @@ TEST_F(GameManagerTest, NextLevelStoresTheProgressAndStartsItInPlace) {
 }
 
 TEST_F(GameManagerTest, NextLevelFromTheLastStoresFiveAndFinishesTheGame) {
-    PlayerPrefs::SetInt("SavedLevel", 4);
+    PreferenceStore::SetInt("SavedLevel", 4);
     Play();
     Log::Clear();
     g.manager->CompleteLevel();
     g.manager->NextLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt("SavedLevel"), 5);
+    EXPECT_EQ(PreferenceStore::GetInt("SavedLevel"), 5);
     EXPECT_EQ(InfoLines(), std::vector<std::string>{"Game Finished"});
     EXPECT_EQ(ActiveRoots(), std::vector<int>{4}) << "the last root stays";
 
@@ -334,25 +334,25 @@ TEST_F(GameManagerTest, NextLevelFromTheLastStoresFiveAndFinishesTheGame) {
 }
 
 TEST_F(GameManagerTest, StartLevelBeyondTheCountChangesNothing) {
-    PlayerPrefs::SetInt("SavedLevel", 2);
+    PreferenceStore::SetInt("SavedLevel", 2);
     Play();
     Log::Clear();
     g.manager->StartLevel(5);
     EXPECT_EQ(InfoLines(), std::vector<std::string>{"Game Finished"});
     EXPECT_EQ(ActiveRoots(), std::vector<int>{2});
     g.manager->NextLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt("SavedLevel"), 3) << "the current index stayed at 2";
+    EXPECT_EQ(PreferenceStore::GetInt("SavedLevel"), 3) << "the current index stayed at 2";
 }
 
 TEST_F(GameManagerTest, ResetProgressDeletesEveryKeyAndStartsTheFirstLevel) {
-    PlayerPrefs::SetInt("SavedLevel", 3);
+    PreferenceStore::SetInt("SavedLevel", 3);
     Play();
-    for (const char* key : {"ConsentAd", "AdBreaktime", "Reward"}) PlayerPrefs::SetInt(key, 1);
-    PlayerPrefs::SetFloat("MusicVolume", 0.5f);
-    PlayerPrefs::SetFloat("SoundVolume", 0.25f);
+    for (const char* key : {"ConsentAd", "AdBreaktime", "Reward"}) PreferenceStore::SetInt(key, 1);
+    PreferenceStore::SetFloat("MusicVolume", 0.5f);
+    PreferenceStore::SetFloat("SoundVolume", 0.25f);
     g.manager->ResetProgress();
     for (const char* key : {"SavedLevel", "MusicVolume", "SoundVolume", "ConsentAd", "AdBreaktime", "Reward"})
-        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_FALSE(PreferenceStore::HasKey(key)) << key;
     EXPECT_EQ(ActiveRoots(), std::vector<int>{0});
     w.Step();
     ExpectDriving();

@@ -21,7 +21,7 @@
 #include "platform/packages/CarController.h"
 #include "platform/packages/OffScreenMarker.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -68,7 +68,7 @@ struct Row {
 class LevelWorld {
 public:
     LevelWorld() {
-        engine::PlayerPrefs::ResetForTests();
+        engine::PreferenceStore::ResetForTests();
         GameManager::instance = nullptr;
         canvas = w.Make("Canvas");
         objective = w.Add<engine::Text>(w.Make("Objective", canvas));

@@ -40,12 +40,12 @@ TEST_F(ConsentTest, FirstLaunchAsksThenOkStoresConsentShowsSplashAndLoadsPositio
     w.Step();
     EXPECT_TRUE(consent->activeSelf());
     EXPECT_FALSE(splash->activeSelf());
-    EXPECT_FALSE(PlayerPrefs::HasKey("ConsentAd"));
+    EXPECT_FALSE(PreferenceStore::HasKey("ConsentAd"));
 
     w.StepSeconds(3);  // the consent panel waits as long as it takes
     EXPECT_EQ(SceneName(), "");
     c->Okbutton();
-    EXPECT_EQ(PlayerPrefs::GetInt("ConsentAd"), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("ConsentAd"), 1);
     EXPECT_TRUE(splash->activeSelf());
     EXPECT_FALSE(consent->activeSelf());
     const double shownAt = w.engine.time();
@@ -66,14 +66,14 @@ class ConsentStartTest : public ConsentTest, public ::testing::WithParamInterfac
 
 TEST_P(ConsentStartTest, GoesStraightToTheSplashWithoutStoringAnything) {
     const StartCase& k = GetParam();
-    if (k.store) PlayerPrefs::SetInt("ConsentAd", k.stored);
+    if (k.store) PreferenceStore::SetInt("ConsentAd", k.stored);
     MakeScreen(0.0f, k.isIOS);
     w.Step();
     EXPECT_TRUE(splash->activeSelf());
     EXPECT_FALSE(consent->activeSelf());
-    EXPECT_EQ(PlayerPrefs::HasKey("ConsentAd"), k.store);
+    EXPECT_EQ(PreferenceStore::HasKey("ConsentAd"), k.store);
     if (k.store) {
-        EXPECT_EQ(PlayerPrefs::GetInt("ConsentAd"), k.stored);
+        EXPECT_EQ(PreferenceStore::GetInt("ConsentAd"), k.stored);
     }
     w.StepSeconds(5.1);
     EXPECT_EQ(SceneName(), "Startup");
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, ConsentStartTest,
                          });
 
 TEST_F(ConsentTest, GameStartIsSentBeforeAnyPanelSwitchesAndGameTimeRuns) {
-    PlayerPrefs::SetInt("ConsentAd", 1);
+    PreferenceStore::SetInt("ConsentAd", 1);
     MakeScreen();
     w.engine.SetTimeScale(0);
     Trace::Clear();
@@ -105,7 +105,7 @@ TEST_F(ConsentTest, GameStartIsSentBeforeAnyPanelSwitchesAndGameTimeRuns) {
 }
 
 TEST_F(ConsentTest, SceneChangeWaitsWhileGameTimeIsStopped) {
-    PlayerPrefs::SetInt("ConsentAd", 1);
+    PreferenceStore::SetInt("ConsentAd", 1);
     MakeScreen();
     w.Step();
     ExpectLoadWaitsForGameTime(10, 5.1, "Startup");
@@ -171,7 +171,7 @@ TEST_F(AnalyticsStartTest, AnyOtherStatusLogsOneErrorWithItsNameAndLeavesCollect
 
 TEST_F(ConsentTest, GameStartBeforeTheAnalyticsCheckCompletesStillReachesTheClient) {
     ServiceSettings::Current().analytics.checkFrames = 10;
-    PlayerPrefs::SetInt("ConsentAd", 1);
+    PreferenceStore::SetInt("ConsentAd", 1);
     GameObject* go = w.Make("Analytics");
     w.Add<analyticsInitialization>(go);
     MakeScreen();

@@ -62,15 +62,15 @@ TEST_F(MainMenuTest, FirstStartShowsFullVolumesAndStoresThem) {
     EXPECT_EQ(sound->value(), 1.0f);
     EXPECT_EQ(musicSource->volume, 1.0f);
     for (auto* s : sfxSources) EXPECT_EQ(s->volume, 1.0f);
-    ASSERT_TRUE(PlayerPrefs::HasKey("MusicVolume"));
-    ASSERT_TRUE(PlayerPrefs::HasKey("SoundVolume"));
-    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 1.0f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume"), 1.0f);
+    ASSERT_TRUE(PreferenceStore::HasKey("MusicVolume"));
+    ASSERT_TRUE(PreferenceStore::HasKey("SoundVolume"));
+    EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume"), 1.0f);
+    EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume"), 1.0f);
 }
 
 TEST_F(MainMenuTest, StoredVolumesComeBackAndSliderMovesApplyAndStoreAtOnce) {
-    PlayerPrefs::SetFloat("MusicVolume", 0.3f);
-    PlayerPrefs::SetFloat("SoundVolume", 0.6f);
+    PreferenceStore::SetFloat("MusicVolume", 0.3f);
+    PreferenceStore::SetFloat("SoundVolume", 0.6f);
     auto* m = MakeMenu();
     w.Step();
     EXPECT_EQ(music->value(), 0.3f);
@@ -83,8 +83,8 @@ TEST_F(MainMenuTest, StoredVolumesComeBackAndSliderMovesApplyAndStoreAtOnce) {
     EXPECT_TRUE(sound->Move(0.1f));
     EXPECT_EQ(musicSource->volume, 0.8f);
     for (auto* s : sfxSources) EXPECT_EQ(s->volume, 0.1f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 0.8f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume"), 0.1f);
+    EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume"), 0.8f);
+    EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume"), 0.1f);
 }
 
 TEST_F(MainMenuTest, UnsetMusicSourceAndUnsetOrDestroyedEffectSourcesAreSkipped) {
@@ -94,7 +94,7 @@ TEST_F(MainMenuTest, UnsetMusicSourceAndUnsetOrDestroyedEffectSourcesAreSkipped)
     w.Step();
     EXPECT_EQ(sfxSources[1]->volume, 1.0f);
     m->SetMusicVolume(0.4f);
-    EXPECT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 0.4f);
+    EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume"), 0.4f);
 }
 
 TEST_F(MainMenuTest, PlayFlowAndBackNavigationSwitchPanelsAsListed) {

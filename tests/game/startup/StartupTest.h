@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
 #include "platform/services/sim/SimAndroidBridge.h"
@@ -22,7 +22,7 @@
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
-        engine::PlayerPrefs::ResetForTests();
+        engine::PreferenceStore::ResetForTests();
         engine::ServiceSettings::ResetForTests();
         engine::Application::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         for (const char* name : {"Consent", "Startup", "GameIntro", "MainMenu", "GameplayScene"}) {
@@ -33,7 +33,7 @@ protected:
         }
     }
     ~StartupTest() override {
-        engine::PlayerPrefs::ResetForTests();
+        engine::PreferenceStore::ResetForTests();
         engine::ServiceSettings::ResetForTests();
     }
 

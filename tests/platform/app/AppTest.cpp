@@ -13,7 +13,7 @@
 #include "platform/app/Screen.h"
 #include "platform/app/SystemInfo.h"
 #include "platform/app/TimeSpan.h"
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -73,18 +73,18 @@ TEST_F(AppTest, EmptyAddressIsRefusedWithAWarning) {
 TEST_F(AppTest, QuitIsRequestedOnceAndSavesThePreferences) {
     const auto dir = std::filesystem::temp_directory_path() / ("duskroad-app-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    PlayerPrefs::Open(dir.string());
-    PlayerPrefs::SetInt("SavedLevel", 3);
+    PreferenceStore::Open(dir.string());
+    PreferenceStore::SetInt("SavedLevel", 3);
     EXPECT_FALSE(Application::IsQuitRequested());
     Application::Quit();
     Application::Quit();
     EXPECT_TRUE(Application::IsQuitRequested());
     EXPECT_EQ(Trace::Texts("quit").size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(PlayerPrefs::FilePath()));
-    PlayerPrefs::ResetForTests();
-    PlayerPrefs::Open(dir.string());
-    EXPECT_EQ(PlayerPrefs::GetInt("SavedLevel"), 3);
-    PlayerPrefs::ResetForTests();
+    EXPECT_TRUE(std::filesystem::exists(PreferenceStore::FilePath()));
+    PreferenceStore::ResetForTests();
+    PreferenceStore::Open(dir.string());
+    EXPECT_EQ(PreferenceStore::GetInt("SavedLevel"), 3);
+    PreferenceStore::ResetForTests();
     std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 
 #include "platform/core/Log.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
-using Step = PlayerPrefs::SaveStep;
+using Step = PreferenceStore::SaveStep;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,12 +50,12 @@ protected:
         std::string pattern = testing::TempDir() + "prefs-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
         dir = pattern;
-        PlayerPrefs::ResetForTests();
+        PreferenceStore::ResetForTests();
         Log::Clear();
     }
 
     void TearDown() override {
-        PlayerPrefs::ResetForTests();
+        PreferenceStore::ResetForTests();
         fs::remove_all(dir);
     }
 
@@ -63,8 +63,8 @@ protected:
 
     // Drops memory without writing and loads what is on disk.
     void Reopen() {
-        PlayerPrefs::ResetForTests();
-        PlayerPrefs::Open(dir);
+        PreferenceStore::ResetForTests();
+        PreferenceStore::Open(dir);
     }
 
     std::string dir;
@@ -83,9 +83,9 @@ PrefEntry F(std::string key, uint32_t bits) { return {std::move(key), 'f', 0, bi
 PrefEntry S(std::string key, std::string v) { return {std::move(key), 's', 0, 0, std::move(v)}; }
 
 void Store(const PrefEntry& e) {
-    if (e.kind == 'i') PlayerPrefs::SetInt(e.key, e.intValue);
-    if (e.kind == 'f') PlayerPrefs::SetFloat(e.key, std::bit_cast<float>(e.floatBits));
-    if (e.kind == 's') PlayerPrefs::SetString(e.key, e.stringValue);
+    if (e.kind == 'i') PreferenceStore::SetInt(e.key, e.intValue);
+    if (e.kind == 'f') PreferenceStore::SetFloat(e.key, std::bit_cast<float>(e.floatBits));
+    if (e.kind == 's') PreferenceStore::SetString(e.key, e.stringValue);
 }
 
 std::string AllBytes(size_t size) {
@@ -111,21 +111,21 @@ std::vector<PrefEntry> AwkwardEntries() {
 
 void ExpectStored(const PrefEntry& e) {
     SCOPED_TRACE(testing::Message() << "key \"" << e.key << "\"");
-    ASSERT_TRUE(PlayerPrefs::HasKey(e.key));
+    ASSERT_TRUE(PreferenceStore::HasKey(e.key));
     if (e.kind == 'i') {
-        EXPECT_EQ(e.intValue, PlayerPrefs::GetInt(e.key, -77));
+        EXPECT_EQ(e.intValue, PreferenceStore::GetInt(e.key, -77));
     } else if (e.kind == 'f') {
-        EXPECT_EQ(e.floatBits, std::bit_cast<uint32_t>(PlayerPrefs::GetFloat(e.key, -77.0f)));
+        EXPECT_EQ(e.floatBits, std::bit_cast<uint32_t>(PreferenceStore::GetFloat(e.key, -77.0f)));
     } else {
-        EXPECT_EQ(e.stringValue, PlayerPrefs::GetString(e.key, "default"));
+        EXPECT_EQ(e.stringValue, PreferenceStore::GetString(e.key, "default"));
     }
 }
 
 TEST_F(PrefsTest, EveryValueRoundTripsExactly) {
-    PlayerPrefs::Open(dir);
+    PreferenceStore::Open(dir);
     const std::vector<PrefEntry> entries = AwkwardEntries();
     for (const PrefEntry& e : entries) Store(e);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_TRUE(PreferenceStore::Save());
 
     Reopen();
     for (const PrefEntry& e : entries) ExpectStored(e);
@@ -133,19 +133,19 @@ TEST_F(PrefsTest, EveryValueRoundTripsExactly) {
 
     // Saving what was loaded reproduces the file byte for byte.
     const std::string first = ReadFile(File());
-    PlayerPrefs::SetInt("SavedLevel", 5);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::SetInt("SavedLevel", 5);
+    ASSERT_TRUE(PreferenceStore::Save());
     EXPECT_EQ(first, ReadFile(File()));
 }
 
 TEST_F(PrefsTest, FileBytesDoNotDependOnInsertionOrder) {
     const std::vector<PrefEntry> entries = AwkwardEntries();
-    PlayerPrefs::Open(dir + "/forward");
+    PreferenceStore::Open(dir + "/forward");
     for (const PrefEntry& e : entries) Store(e);
-    PlayerPrefs::Close();
-    PlayerPrefs::Open(dir + "/backward");
+    PreferenceStore::Close();
+    PreferenceStore::Open(dir + "/backward");
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) Store(*it);
-    PlayerPrefs::Close();
+    PreferenceStore::Close();
 
     const std::string forward = ReadFile(dir + "/forward/prefs.dat");
     ASSERT_FALSE(forward.empty());
@@ -153,11 +153,11 @@ TEST_F(PrefsTest, FileBytesDoNotDependOnInsertionOrder) {
 }
 
 TEST_F(PrefsTest, FileIsReadableText) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetString("name", "a b");
-    PlayerPrefs::SetInt("SavedLevel", -3);
-    PlayerPrefs::SetFloat("MusicVolume", 0.5f);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetString("name", "a b");
+    PreferenceStore::SetInt("SavedLevel", -3);
+    PreferenceStore::SetFloat("MusicVolume", 0.5f);
+    ASSERT_TRUE(PreferenceStore::Save());
 
     const std::string text = ReadFile(File());
     const std::string body = "duskroad-prefs 1\n"
@@ -170,106 +170,106 @@ TEST_F(PrefsTest, FileIsReadableText) {
 }
 
 TEST_F(PrefsTest, GetOfAnotherKindGivesTheDefault) {
-    PlayerPrefs::SetInt("int", 7);
-    PlayerPrefs::SetFloat("float", 0.25f);
-    PlayerPrefs::SetString("string", "text");
+    PreferenceStore::SetInt("int", 7);
+    PreferenceStore::SetFloat("float", 0.25f);
+    PreferenceStore::SetString("string", "text");
 
-    EXPECT_EQ(7, PlayerPrefs::GetInt("int", 3));
-    EXPECT_EQ(2.5f, PlayerPrefs::GetFloat("int", 2.5f));
-    EXPECT_EQ("d", PlayerPrefs::GetString("int", "d"));
-    EXPECT_EQ(3, PlayerPrefs::GetInt("float", 3));
-    EXPECT_EQ("d", PlayerPrefs::GetString("float", "d"));
-    EXPECT_EQ(3, PlayerPrefs::GetInt("string", 3));
-    EXPECT_EQ(2.5f, PlayerPrefs::GetFloat("string", 2.5f));
-    EXPECT_EQ(1.0f, PlayerPrefs::GetFloat("MusicVolume", 1.0f));
-    EXPECT_EQ(0, PlayerPrefs::GetInt("ConsentAd"));
+    EXPECT_EQ(7, PreferenceStore::GetInt("int", 3));
+    EXPECT_EQ(2.5f, PreferenceStore::GetFloat("int", 2.5f));
+    EXPECT_EQ("d", PreferenceStore::GetString("int", "d"));
+    EXPECT_EQ(3, PreferenceStore::GetInt("float", 3));
+    EXPECT_EQ("d", PreferenceStore::GetString("float", "d"));
+    EXPECT_EQ(3, PreferenceStore::GetInt("string", 3));
+    EXPECT_EQ(2.5f, PreferenceStore::GetFloat("string", 2.5f));
+    EXPECT_EQ(1.0f, PreferenceStore::GetFloat("MusicVolume", 1.0f));
+    EXPECT_EQ(0, PreferenceStore::GetInt("ConsentAd"));
 
     // A key holds one kind: setting another kind replaces it.
-    PlayerPrefs::SetFloat("int", 1.5f);
-    EXPECT_EQ(3, PlayerPrefs::GetInt("int", 3));
-    EXPECT_EQ(1.5f, PlayerPrefs::GetFloat("int"));
+    PreferenceStore::SetFloat("int", 1.5f);
+    EXPECT_EQ(3, PreferenceStore::GetInt("int", 3));
+    EXPECT_EQ(1.5f, PreferenceStore::GetFloat("int"));
 }
 
 TEST_F(PrefsTest, WithoutADataDirectoryEverythingStaysInMemory) {
-    PlayerPrefs::SetInt("SavedLevel", 2);
-    EXPECT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(2, PlayerPrefs::GetInt("SavedLevel"));
-    EXPECT_EQ("", PlayerPrefs::FilePath());
+    PreferenceStore::SetInt("SavedLevel", 2);
+    EXPECT_TRUE(PreferenceStore::Save());
+    EXPECT_EQ(2, PreferenceStore::GetInt("SavedLevel"));
+    EXPECT_EQ("", PreferenceStore::FilePath());
     EXPECT_TRUE(Log::Entries().empty());
 }
 
 TEST_F(PrefsTest, MissingFileAndDirectoryStartEmptyWithoutComplaint) {
     const std::string nested = dir + "/a/b";
-    PlayerPrefs::Open(nested);
+    PreferenceStore::Open(nested);
     EXPECT_TRUE(fs::is_directory(nested));
-    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
+    EXPECT_FALSE(PreferenceStore::HasKey("SavedLevel"));
     EXPECT_TRUE(Log::Entries().empty());
 
-    PlayerPrefs::SetInt("SavedLevel", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::SetInt("SavedLevel", 1);
+    ASSERT_TRUE(PreferenceStore::Save());
     EXPECT_TRUE(fs::exists(nested + "/prefs.dat"));
 }
 
 TEST_F(PrefsTest, CloseSavesPendingChangesAndResetDoesNot) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetInt("ConsentAd", 1);
-    PlayerPrefs::Close();
-    EXPECT_FALSE(PlayerPrefs::HasKey("ConsentAd"));
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetInt("ConsentAd", 1);
+    PreferenceStore::Close();
+    EXPECT_FALSE(PreferenceStore::HasKey("ConsentAd"));
 
-    PlayerPrefs::Open(dir);
-    EXPECT_EQ(1, PlayerPrefs::GetInt("ConsentAd"));
-    PlayerPrefs::SetInt("Reward", 3);
+    PreferenceStore::Open(dir);
+    EXPECT_EQ(1, PreferenceStore::GetInt("ConsentAd"));
+    PreferenceStore::SetInt("Reward", 3);
     Reopen();
-    EXPECT_FALSE(PlayerPrefs::HasKey("Reward"));
-    EXPECT_EQ(1, PlayerPrefs::GetInt("ConsentAd"));
+    EXPECT_FALSE(PreferenceStore::HasKey("Reward"));
+    EXPECT_EQ(1, PreferenceStore::GetInt("ConsentAd"));
 }
 
 TEST_F(PrefsTest, DeleteAllRemovesEveryKeyAndTheNextSavePersistsIt) {
-    PlayerPrefs::Open(dir);
+    PreferenceStore::Open(dir);
     const std::vector<PrefEntry> entries = AwkwardEntries();
     for (const PrefEntry& e : entries) Store(e);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_TRUE(PreferenceStore::Save());
     Reopen();
 
-    PlayerPrefs::DeleteAll();
-    for (const PrefEntry& e : entries) EXPECT_FALSE(PlayerPrefs::HasKey(e.key)) << e.key;
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::DeleteAll();
+    for (const PrefEntry& e : entries) EXPECT_FALSE(PreferenceStore::HasKey(e.key)) << e.key;
+    ASSERT_TRUE(PreferenceStore::Save());
     Reopen();
-    for (const PrefEntry& e : entries) EXPECT_FALSE(PlayerPrefs::HasKey(e.key)) << e.key;
+    for (const PrefEntry& e : entries) EXPECT_FALSE(PreferenceStore::HasKey(e.key)) << e.key;
     EXPECT_TRUE(Log::Entries().empty());
 }
 
 TEST_F(PrefsTest, DeleteKeyPersists) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetFloat("MusicVolume", 0.3f);
-    PlayerPrefs::SetFloat("SoundVolume", 0.4f);
-    ASSERT_TRUE(PlayerPrefs::Save());
-    PlayerPrefs::DeleteKey("MusicVolume");
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetFloat("MusicVolume", 0.3f);
+    PreferenceStore::SetFloat("SoundVolume", 0.4f);
+    ASSERT_TRUE(PreferenceStore::Save());
+    PreferenceStore::DeleteKey("MusicVolume");
+    ASSERT_TRUE(PreferenceStore::Save());
     Reopen();
-    EXPECT_FALSE(PlayerPrefs::HasKey("MusicVolume"));
-    EXPECT_EQ(0.4f, PlayerPrefs::GetFloat("SoundVolume"));
+    EXPECT_FALSE(PreferenceStore::HasKey("MusicVolume"));
+    EXPECT_EQ(0.4f, PreferenceStore::GetFloat("SoundVolume"));
 }
 
 class PrefsSaveFailureTest : public PrefsTest, public testing::WithParamInterface<Step> {};
 
 TEST_P(PrefsSaveFailureTest, FailedStepKeepsThePreviousFile) {
     const Step step = GetParam();
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetInt("SavedLevel", 1);
-    PlayerPrefs::SetString("name", "old");
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetInt("SavedLevel", 1);
+    PreferenceStore::SetString("name", "old");
+    ASSERT_TRUE(PreferenceStore::Save());
     const std::string before = ReadFile(File());
 
-    PlayerPrefs::SetInt("SavedLevel", 2);
-    PlayerPrefs::DeleteKey("name");
-    PlayerPrefs::SetFailStepForTests(step);
-    EXPECT_FALSE(PlayerPrefs::Save());
+    PreferenceStore::SetInt("SavedLevel", 2);
+    PreferenceStore::DeleteKey("name");
+    PreferenceStore::SetFailStepForTests(step);
+    EXPECT_FALSE(PreferenceStore::Save());
 
     ASSERT_EQ(1, CountLevel(LogLevel::Error));
     const std::string error = FirstText(LogLevel::Error);
     EXPECT_NE(std::string::npos, error.find(File())) << error;
-    EXPECT_NE(std::string::npos, error.find(std::string(PlayerPrefs::SaveStepName(step)) + " failed")) << error;
+    EXPECT_NE(std::string::npos, error.find(std::string(PreferenceStore::SaveStepName(step)) + " failed")) << error;
     EXPECT_NE(std::string::npos, error.find("Input/output error")) << error;
     EXPECT_EQ(1u, Log::Entries().size());
     EXPECT_EQ(before, ReadFile(File()));
@@ -277,55 +277,55 @@ TEST_P(PrefsSaveFailureTest, FailedStepKeepsThePreviousFile) {
 
     Log::Clear();
     Reopen();
-    EXPECT_EQ(1, PlayerPrefs::GetInt("SavedLevel"));
-    EXPECT_EQ("old", PlayerPrefs::GetString("name"));
+    EXPECT_EQ(1, PreferenceStore::GetInt("SavedLevel"));
+    EXPECT_EQ("old", PreferenceStore::GetString("name"));
     EXPECT_TRUE(Log::Entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, PrefsSaveFailureTest,
                          testing::Values(Step::Open, Step::Write, Step::Fsync, Step::Close, Step::Rename),
                          [](const testing::TestParamInfo<Step>& info) {
-                             std::string name = PlayerPrefs::SaveStepName(info.param);
+                             std::string name = PreferenceStore::SaveStepName(info.param);
                              return name;
                          });
 
 TEST_F(PrefsTest, FailedSaveLeavesTheChangesPendingForTheNextSave) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetFailStepForTests(Step::Write);
-    PlayerPrefs::SetInt("SavedLevel", 4);
-    EXPECT_FALSE(PlayerPrefs::Save());
-    PlayerPrefs::SetFailStepForTests(Step::None);
-    PlayerPrefs::Close();
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetFailStepForTests(Step::Write);
+    PreferenceStore::SetInt("SavedLevel", 4);
+    EXPECT_FALSE(PreferenceStore::Save());
+    PreferenceStore::SetFailStepForTests(Step::None);
+    PreferenceStore::Close();
 
-    PlayerPrefs::Open(dir);
-    EXPECT_EQ(4, PlayerPrefs::GetInt("SavedLevel"));
+    PreferenceStore::Open(dir);
+    EXPECT_EQ(4, PreferenceStore::GetInt("SavedLevel"));
 }
 
 TEST_F(PrefsTest, FailedDirectorySyncIsReportedAfterTheFileIsInPlace) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetInt("SavedLevel", 1);
-    PlayerPrefs::SetFailStepForTests(Step::FsyncDir);
-    EXPECT_FALSE(PlayerPrefs::Save());
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetInt("SavedLevel", 1);
+    PreferenceStore::SetFailStepForTests(Step::FsyncDir);
+    EXPECT_FALSE(PreferenceStore::Save());
     ASSERT_EQ(1, CountLevel(LogLevel::Error));
     EXPECT_NE(std::string::npos, FirstText(LogLevel::Error).find("fsync directory failed"));
     EXPECT_FALSE(fs::exists(File() + ".tmp"));
 
     Log::Clear();
     Reopen();
-    EXPECT_EQ(1, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_EQ(1, PreferenceStore::GetInt("SavedLevel"));
     EXPECT_TRUE(Log::Entries().empty());
 }
 
 TEST_F(PrefsTest, RealFilesystemErrorIsReported) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetInt("SavedLevel", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetInt("SavedLevel", 1);
+    ASSERT_TRUE(PreferenceStore::Save());
     const std::string before = ReadFile(File());
     // A directory where the temp file goes cannot be opened for writing.
     fs::create_directory(File() + ".tmp");
 
-    PlayerPrefs::SetInt("SavedLevel", 2);
-    EXPECT_FALSE(PlayerPrefs::Save());
+    PreferenceStore::SetInt("SavedLevel", 2);
+    EXPECT_FALSE(PreferenceStore::Save());
     ASSERT_EQ(1, CountLevel(LogLevel::Error));
     EXPECT_NE(std::string::npos, FirstText(LogLevel::Error).find("open failed (Is a directory)"));
     EXPECT_EQ(before, ReadFile(File()));
@@ -383,11 +383,11 @@ std::vector<Damage> Damages() {
 class PrefsDamageTest : public PrefsTest, public testing::WithParamInterface<Damage> {};
 
 TEST_P(PrefsDamageTest, DamagedFileLoadsEmptyWithOneWarningAndIsKept) {
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::SetInt("SavedLevel", 3);
-    PlayerPrefs::SetFloat("MusicVolume", 0.5f);
-    PlayerPrefs::SetString("name", "duskroad");
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::Open(dir);
+    PreferenceStore::SetInt("SavedLevel", 3);
+    PreferenceStore::SetFloat("MusicVolume", 0.5f);
+    PreferenceStore::SetString("name", "duskroad");
+    ASSERT_TRUE(PreferenceStore::Save());
     const std::string good = ReadFile(File());
     const std::string damaged = GetParam().apply(good);
     ASSERT_NE(good, damaged);
@@ -395,9 +395,9 @@ TEST_P(PrefsDamageTest, DamagedFileLoadsEmptyWithOneWarningAndIsKept) {
 
     Log::Clear();
     Reopen();
-    EXPECT_FALSE(PlayerPrefs::HasKey("SavedLevel"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("MusicVolume"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+    EXPECT_FALSE(PreferenceStore::HasKey("SavedLevel"));
+    EXPECT_FALSE(PreferenceStore::HasKey("MusicVolume"));
+    EXPECT_FALSE(PreferenceStore::HasKey("name"));
     ASSERT_EQ(1u, Log::Entries().size());
     ASSERT_EQ(1, CountLevel(LogLevel::Warning));
     const std::string warning = FirstText(LogLevel::Warning);
@@ -408,11 +408,11 @@ TEST_P(PrefsDamageTest, DamagedFileLoadsEmptyWithOneWarningAndIsKept) {
     EXPECT_EQ(damaged, ReadFile(File() + ".corrupt"));
 
     // The store carries on with a fresh file.
-    PlayerPrefs::SetInt("SavedLevel", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::SetInt("SavedLevel", 1);
+    ASSERT_TRUE(PreferenceStore::Save());
     Log::Clear();
     Reopen();
-    EXPECT_EQ(1, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_EQ(1, PreferenceStore::GetInt("SavedLevel"));
     EXPECT_TRUE(Log::Entries().empty());
 }
 
@@ -422,10 +422,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamageTest, testing::ValuesIn(Damages()),
 TEST_F(PrefsTest, EarlierDamagedCopiesAreNotOverwritten) {
     fs::create_directories(dir);
     WriteFile(File(), "first damage");
-    PlayerPrefs::Open(dir);
-    PlayerPrefs::Close();
+    PreferenceStore::Open(dir);
+    PreferenceStore::Close();
     WriteFile(File(), "second damage");
-    PlayerPrefs::Open(dir);
+    PreferenceStore::Open(dir);
 
     EXPECT_EQ("first damage", ReadFile(File() + ".corrupt"));
     EXPECT_EQ("second damage", ReadFile(File() + ".corrupt.1"));
@@ -436,7 +436,7 @@ TEST_F(PrefsTest, EarlierDamagedCopiesAreNotOverwritten) {
 TEST_F(PrefsTest, UnreadableFileLoadsEmptyWithOneWarningAndIsKept) {
     fs::create_directories(File());
     WriteFile(File() + "/inside", "x");
-    PlayerPrefs::Open(dir);
+    PreferenceStore::Open(dir);
 
     ASSERT_EQ(1u, Log::Entries().size());
     const std::string warning = FirstText(LogLevel::Warning);
@@ -444,10 +444,10 @@ TEST_F(PrefsTest, UnreadableFileLoadsEmptyWithOneWarningAndIsKept) {
     EXPECT_NE(std::string::npos, warning.find(".corrupt\"")) << warning;
     EXPECT_EQ("x", ReadFile(File() + ".corrupt/inside"));
 
-    PlayerPrefs::SetInt("SavedLevel", 2);
-    EXPECT_TRUE(PlayerPrefs::Save());
+    PreferenceStore::SetInt("SavedLevel", 2);
+    EXPECT_TRUE(PreferenceStore::Save());
     Reopen();
-    EXPECT_EQ(2, PlayerPrefs::GetInt("SavedLevel"));
+    EXPECT_EQ(2, PreferenceStore::GetInt("SavedLevel"));
 }
 
 }  // namespace

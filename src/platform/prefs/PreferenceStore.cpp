@@ -1,4 +1,4 @@
-#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 
 #include "platform/core/Log.h"
 
@@ -41,7 +41,7 @@ struct PrefsState {
     ValueMap values;
     std::string dir;
     bool dirty = false;
-    PlayerPrefs::SaveStep failStep = PlayerPrefs::SaveStep::None;
+    PreferenceStore::SaveStep failStep = PreferenceStore::SaveStep::None;
 };
 
 PrefsState& State() {
@@ -329,7 +329,7 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // True when `step` is the one tests asked to fail; errno is then set as a real I/O error would.
-bool Injected(PlayerPrefs::SaveStep step) {
+bool Injected(PreferenceStore::SaveStep step) {
     if (State().failStep != step) return false;
     errno = EIO;
     return true;
@@ -363,7 +363,7 @@ bool FsyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-const char* PlayerPrefs::SaveStepName(SaveStep step) {
+const char* PreferenceStore::SaveStepName(SaveStep step) {
     switch (step) {
         case SaveStep::None: return "none";
         case SaveStep::Open: return "open";
@@ -376,7 +376,7 @@ const char* PlayerPrefs::SaveStepName(SaveStep step) {
     return "none";
 }
 
-void PlayerPrefs::Open(const std::string& dataDir) {
+void PreferenceStore::Open(const std::string& dataDir) {
     PrefsState& s = State();
     if (!s.dir.empty()) Close();
     s.values.clear();
@@ -386,7 +386,7 @@ void PlayerPrefs::Open(const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        Log::Error("PlayerPrefs: cannot create the data directory " + Quoted(dataDir) + ": " + ec.message());
+        Log::Error("PreferenceStore: cannot create the data directory " + Quoted(dataDir) + ": " + ec.message());
         return;
     }
 
@@ -409,10 +409,10 @@ void PlayerPrefs::Open(const std::string& dataDir) {
     const std::string fate = kept.empty()
         ? "could not be moved aside (" + ErrnoText(err) + ")"
         : "kept as " + Quoted(kept);
-    Log::Warning("PlayerPrefs: " + Quoted(path) + " " + problem + "; " + fate + "; starting with no preferences");
+    Log::Warning("PreferenceStore: " + Quoted(path) + " " + problem + "; " + fate + "; starting with no preferences");
 }
 
-void PlayerPrefs::Close() {
+void PreferenceStore::Close() {
     PrefsState& s = State();
     if (s.dirty) Save();
     s.values.clear();
@@ -420,7 +420,7 @@ void PlayerPrefs::Close() {
     s.dirty = false;
 }
 
-void PlayerPrefs::ResetForTests() {
+void PreferenceStore::ResetForTests() {
     PrefsState& s = State();
     s.values.clear();
     s.dir.clear();
@@ -428,30 +428,30 @@ void PlayerPrefs::ResetForTests() {
     s.failStep = SaveStep::None;
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) {
     const int* v = Find<int>(key);
     return v ? *v : defaultValue;
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) {
     const float* v = Find<float>(key);
     return v ? *v : defaultValue;
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
     const std::string* v = Find<std::string>(key);
     return v ? *v : std::string(defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, value); }
+void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Store(key, value); }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return State().values.contains(key); }
+bool PreferenceStore::HasKey(std::string_view key) { return State().values.contains(key); }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void PreferenceStore::DeleteKey(std::string_view key) {
     PrefsState& s = State();
     const auto it = s.values.find(key);
     if (it == s.values.end()) return;
@@ -459,14 +459,14 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     s.dirty = true;
 }
 
-void PlayerPrefs::DeleteAll() {
+void PreferenceStore::DeleteAll() {
     PrefsState& s = State();
     if (s.values.empty()) return;
     s.values.clear();
     s.dirty = true;
 }
 
-bool PlayerPrefs::Save() {
+bool PreferenceStore::Save() {
     PrefsState& s = State();
     if (s.dir.empty() || !s.dirty) return true;
 
@@ -478,7 +478,7 @@ bool PlayerPrefs::Save() {
     const auto fail = [&](SaveStep step) {
         const int err = errno;
         if (fd >= 0) ::close(fd);
-        std::string text = "PlayerPrefs: could not save " + Quoted(path) + ": " + SaveStepName(step) +
+        std::string text = "PreferenceStore: could not save " + Quoted(path) + ": " + SaveStepName(step) +
                            " failed (" + ErrnoText(err) + ")";
         if (step != SaveStep::FsyncDir) {
             ::unlink(temp.c_str());
@@ -504,12 +504,12 @@ bool PlayerPrefs::Save() {
     return true;
 }
 
-std::string PlayerPrefs::FilePath() {
+std::string PreferenceStore::FilePath() {
     const PrefsState& s = State();
     if (s.dir.empty()) return {};
     return (std::filesystem::path(s.dir) / kFileName).string();
 }
 
-void PlayerPrefs::SetFailStepForTests(SaveStep step) { State().failStep = step; }
+void PreferenceStore::SetFailStepForTests(SaveStep step) { State().failStep = step; }
 
 }  // namespace engine

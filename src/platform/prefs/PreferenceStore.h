@@ -8,7 +8,7 @@ namespace engine {
 // The process-wide preference store: integers, floats and strings by key, kept in memory and
 // written to "<dataDir>/prefs.dat" on Save. Without Open there is no file and Save does nothing.
 // Main thread only.
-class PlayerPrefs {
+class PreferenceStore {
 public:
     // The steps of a save, in order; a failure names its step.
     enum class SaveStep { None, Open, Write, Fsync, Close, Rename, FsyncDir };
