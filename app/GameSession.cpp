@@ -1,17 +1,25 @@
 #include "GameSession.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <system_error>
 
+#include <fmt/format.h>
+
+#include "Printable.h"
 #include "platform/app/Application.h"
 #include "platform/app/SystemInfo.h"
 #include "platform/core/Trace.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentCheck.h"
+#include "platform/scene_io/ContentReader.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
@@ -38,10 +46,33 @@ std::optional<NetworkReachability> ParseNetwork(const std::string& name) {
     return std::nullopt;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The temporary directory as the standard library picks it, and the variable that names it
+// (none for the built-in /tmp).
+std::pair<std::string, std::string> TemporaryDirectory() {
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+        if (const char* dir = std::getenv(name); dir && *dir) return {dir, name};
+    return {"/tmp", ""};
+}
+
+// Why no file can be written in `dir`; empty when one can. Said once before the run, rather
+// than at every save the game makes.
+std::string WhyNotWritable(const std::string& dir) {
+    std::string probe = dir + "/.duskroad-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    const bool wrote = ::write(fd, "\n", 1) == 1;
+    const int error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return wrote ? "" : std::strerror(error);
+}
+
 }  // namespace
 
-GameSession::GameSession(RunOptions options, std::FILE* out)
-    : options_(std::move(options)), out_(out), printer_(out) {}
+GameSession::GameSession(RunOptions options, std::FILE* out, const volatile std::sig_atomic_t& interrupted)
+    : options_(std::move(options)), out_(out), interrupted_(interrupted), printer_(out) {}
 
 GameSession::~GameSession() {
     Trace::RemoveSink(&printer_);
@@ -61,8 +92,9 @@ std::optional<ExitCode> GameSession::Start() {
         error_ = "--network: say none, carrier or wifi, not '" + options_.network + "'";
         return kExitBadOptions;
     }
-    if (!(options_.step > 0 && options_.step <= 1)) {
-        error_ = "--step: give a frame time above 0 and at most 1 second";
+    if (!(options_.step >= kMinStep && options_.step <= 1)) {
+        error_ = fmt::format("--step: give a frame time from {:g} to 1 second (a shorter one needs more frames than an action may take)",
+                             kMinStep);
         return kExitBadOptions;
     }
     if (options_.memory <= 0) {
@@ -85,6 +117,16 @@ std::optional<ExitCode> GameSession::Start() {
         error_ = problems.str();
         return kExitBadContent;
     }
+    // The walkthrough before anything plays, so that a wrong one is said before any trace.
+    if (options_.play) {
+        const std::string path = options_.script.empty() ? options_.content + "/walkthrough/play.txt" : options_.script;
+        std::string why;
+        if (!ContentReader::ReadText(path, script_, &why)) {
+            error_ = (options_.script.empty() ? "the walkthrough " : "--script ") + path + ": " + why;
+            return kExitBadOptions;
+        }
+        options_.script = path;
+    }
 
     ServiceSettings settings;
     std::string servicesFile = options_.servicesFile;
@@ -104,24 +146,7 @@ std::optional<ExitCode> GameSession::Start() {
         }
     }
 
-    if (options_.dataDir.empty()) {
-        const fs::path temp = fs::temp_directory_path(ec);
-        std::string pattern = (temp / "duskroad-XXXXXX").string();
-        if (ec || !mkdtemp(pattern.data())) {
-            error_ = "cannot make a data directory in the temporary directory " +
-                     (ec ? "(" + ec.message() + ")" : temp.string()) + "; give one with --data-dir";
-            return kExitInternal;
-        }
-        dataDir_ = pattern;
-        ownsDataDir_ = true;
-    } else {
-        dataDir_ = options_.dataDir;
-        fs::create_directories(dataDir_, ec);
-        if (ec) {
-            error_ = "--data-dir " + dataDir_ + ": " + ec.message();
-            return kExitBadOptions;
-        }
-    }
+    if (auto failed = MakeDataDirectory()) return failed;
 
     if (!options_.logFile.empty()) {
         logFile_ = std::make_unique<FileLogSink>(options_.logFile);
@@ -152,22 +177,56 @@ std::optional<ExitCode> GameSession::Start() {
         return kExitBadContent;
     }
     content_->Install(*engine_);
-    runner_.SetEcho([this](const std::string&, int, const std::string& text) {
-        std::fprintf(out_, "%9.2f  %-14s %-9s %s\n", engine_->time(), engine_->ActiveScene().name().c_str(), "player",
-                     text.c_str());
-    });
+    runner_.SetEcho([this](const std::string&, int, const std::string& text) { EchoAction(text); });
+    runner_.SetCancel([this] { return interrupted_ != 0; });
     engine_->LoadScene(0);
     engine_->Step();
     return std::nullopt;
 }
 
-ExitCode GameSession::PlayScript(const std::string& path) {
+std::optional<ExitCode> GameSession::MakeDataDirectory() {
+    if (options_.dataDir.empty()) {
+        const auto [temp, variable] = TemporaryDirectory();
+        const std::string named = "the temporary directory " + temp + (variable.empty() ? "" : " (" + variable + ")");
+        std::error_code ec;
+        if (!fs::is_directory(temp, ec)) {
+            error_ = named + " does not exist; set " + (variable.empty() ? "TMPDIR" : variable) +
+                     " to one that does, or give --data-dir";
+            return kExitInternal;
+        }
+        std::string pattern = temp + "/duskroad-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            error_ = "cannot make a data directory in " + named + ": " + std::strerror(errno) + "; give one with --data-dir";
+            return kExitInternal;
+        }
+        dataDir_ = pattern;
+        ownsDataDir_ = true;
+        if (const std::string why = WhyNotWritable(dataDir_); !why.empty()) {
+            error_ = "cannot write in a fresh data directory in " + named + ": " + why;
+            return kExitInternal;
+        }
+        return std::nullopt;
+    }
+    dataDir_ = options_.dataDir;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        error_ = "--script " + path + ": no such file";
+    fs::create_directories(dataDir_, ec);
+    if (ec) {
+        error_ = "--data-dir " + dataDir_ + ": " + ec.message();
         return kExitBadOptions;
     }
-    runner_.RunFile(path);
+    if (const std::string why = WhyNotWritable(dataDir_); !why.empty()) {
+        error_ = "--data-dir " + dataDir_ + ": cannot write there (" + why + ")";
+        return kExitBadOptions;
+    }
+    return std::nullopt;
+}
+
+void GameSession::EchoAction(const std::string& text) {
+    printer_.Line(engine_->time(), engine_->ActiveScene().name(), "player", text);
+}
+
+ExitCode GameSession::PlayScript() {
+    runner_.RunText(script_, options_.script);
     if (runner_.stop()) {
         error_ = runner_.stop()->Message();
         return kExitActionFailed;
@@ -175,7 +234,7 @@ ExitCode GameSession::PlayScript(const std::string& path) {
     return kExitOk;
 }
 
-ExitCode GameSession::Prompt(std::FILE* in, bool interactive, const volatile std::sig_atomic_t& interrupted) {
+ExitCode GameSession::Prompt(std::FILE* in, bool interactive) {
     if (interactive) {
         std::fprintf(out_, "Duskroad. Type help for the actions, quit to leave.\n");
         PrintScreen();
@@ -183,7 +242,7 @@ ExitCode GameSession::Prompt(std::FILE* in, bool interactive, const volatile std
     // Whole lines of any length: a line cut in two would run its tail as an action of its own.
     std::unique_ptr<char, decltype(&std::free)> buffer(nullptr, &std::free);
     size_t capacity = 0;
-    while (!interrupted) {
+    for (bool first = true; !interrupted_; first = false) {
         if (interactive) std::fprintf(out_, "> ");
         // Before every read, so that a program driving the prompt through pipes sees each answer.
         std::fflush(out_);
@@ -191,7 +250,9 @@ ExitCode GameSession::Prompt(std::FILE* in, bool interactive, const volatile std
         const ssize_t length = ::getline(&raw, &capacity, in);
         buffer.reset(raw);
         if (length < 0) break;
-        const std::string line = Trim(std::string(raw, static_cast<size_t>(length)));
+        std::string_view read(raw, static_cast<size_t>(length));
+        if (first && read.starts_with(kByteOrderMark)) read.remove_prefix(kByteOrderMark.size());
+        const std::string line = Trim(std::string(read));
         if (line.empty() || line.front() == '#') continue;
         if (line == "help") {
             PrintHelp();
@@ -201,8 +262,9 @@ ExitCode GameSession::Prompt(std::FILE* in, bool interactive, const volatile std
             PrintScreen();
             continue;
         }
+        EchoAction(WalkthroughRunner::Quote(line));
         ActionResult result = runner_.RunLine(line);
-        if (!result) std::fprintf(out_, "  refused: %s\n", result.reason.c_str());
+        if (!result && !interrupted_) std::fprintf(out_, "  refused: %s\n", Printable(result.reason).c_str());
         if (runner_.quit()) break;
     }
     return kExitOk;
@@ -227,16 +289,16 @@ void GameSession::PrintHelp() {
 
 void GameSession::PrintScreen() {
     Engine& e = *engine_;
-    std::fprintf(out_, "  scene %s, game time %.2f s%s\n", e.ActiveScene().name().c_str(), e.time(),
+    std::fprintf(out_, "  scene %s, game time %.2f s%s\n", Printable(e.ActiveScene().name()).c_str(), e.time(),
                  e.timeScale() == 0 ? " (stopped)" : "");
     e.ForEachObject(
         [&](GameObject& go) {
             if (go.GetComponentInParent<Canvas>() == nullptr) return;
             if (auto* text = go.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text().empty())
-                std::fprintf(out_, "  text    %s: %s\n", go.Path().c_str(), text->text().c_str());
+                std::fprintf(out_, "  text    %s: %s\n", Printable(go.Path()).c_str(), Printable(text->text()).c_str());
             if (auto* button = go.GetComponent<Button>(); button && button->isActiveAndEnabled() && button->interactable)
-                std::fprintf(out_, "  button  %s%s\n", go.Path().c_str(),
-                             button->label.empty() ? "" : (" [" + button->label + "]").c_str());
+                std::fprintf(out_, "  button  %s%s\n", Printable(go.Path()).c_str(),
+                             button->label.empty() ? "" : Printable(" [" + button->label + "]").c_str());
         },
         false);
 }

@@ -1,5 +1,6 @@
 #include "TracePrinter.h"
 
+#include "Printable.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 
@@ -19,7 +20,8 @@ bool IsPanel(const std::string& path) {
 }  // namespace
 
 void TracePrinter::Line(double gameTime, const std::string& scene, const char* what, const std::string& text) {
-    std::fprintf(out_, "%9.2f  %-14s %-9s %s\n", gameTime, scene.empty() ? "-" : scene.c_str(), what, text.c_str());
+    std::fprintf(out_, "%9.2f  %-14s %-9s %s\n", gameTime, scene.empty() ? "-" : Printable(scene).c_str(), what,
+                 Printable(text).c_str());
 }
 
 void TracePrinter::Write(const TraceEvent& e) {

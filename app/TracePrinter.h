@@ -15,8 +15,9 @@ public:
     explicit TracePrinter(std::FILE* out) : out_(out) {}
     void Write(const engine::TraceEvent& event) override;
     void Write(const engine::LogEntry& entry) override;
+    // One line of the trace; the scene and the text are made printable.
+    void Line(double gameTime, const std::string& scene, const char* what, const std::string& text);
 
 private:
-    void Line(double gameTime, const std::string& scene, const char* what, const std::string& text);
     std::FILE* out_;
 };

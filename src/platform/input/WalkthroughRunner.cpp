@@ -1,13 +1,14 @@
 #include "platform/input/WalkthroughRunner.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/scene_io/ContentReader.h"
 
 namespace engine {
 
@@ -20,11 +21,19 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, s.find_last_not_of(blanks) - b + 1);
 }
 
-std::optional<float> ParseNumber(std::string_view s) {
-    float v = 0;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+const char* const kInterrupted = "interrupted";
+
+std::optional<double> ParseNumber(std::string_view s) {
+    double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+void ReplaceAll(std::string& text, std::string_view what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
 }
 
 ActionResult NeedsArgument(std::string_view verb, std::string_view args, const char* what) {
@@ -33,6 +42,13 @@ ActionResult NeedsArgument(std::string_view verb, std::string_view args, const c
 }
 
 }  // namespace
+
+std::string WalkthroughRunner::Quote(std::string_view words) {
+    if (words.size() <= kQuoteLength) return std::string(words);
+    size_t cut = kQuoteLength;
+    while (cut > 0 && (static_cast<unsigned char>(words[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(words.substr(0, cut)) + "...";
+}
 
 std::string WalkthroughRunner::Stop::Message() const { return file + ":" + std::to_string(line) + ": " + reason; }
 
@@ -55,11 +71,15 @@ ActionResult WalkthroughRunner::AwaitArrival(ActionResult started) {
     Engine& engine = Engine::Current();
     PlayerInput& input = *PlayerInput::Current();
     const double giveUpAt = engine.realtimeSinceStartup() + options_.travelTimeout;
-    while (!input.Idle()) {
-        if (engine.realtimeSinceStartup() >= giveUpAt) {
+    for (int64_t frames = 0; !input.Idle(); ++frames) {
+        const bool late = engine.realtimeSinceStartup() >= giveUpAt || frames >= options_.maxFrames;
+        if (late || Cancelled()) {
             input.CancelTravel();
-            return ActionResult::Refused("not there after " + std::to_string(static_cast<int>(options_.travelTimeout)) +
-                                         " s of real time" + (engine.timeScale() == 0 ? " (game time is stopped)" : ""));
+            if (!late) return ActionResult::Refused(kInterrupted);
+            const std::string after = frames >= options_.maxFrames
+                                          ? std::to_string(frames) + " frames"
+                                          : std::to_string(static_cast<int>(options_.travelTimeout)) + " s of real time";
+            return ActionResult::Refused("not there after " + after + (engine.timeScale() == 0 ? " (game time is stopped)" : ""));
         }
         engine.Step();
     }
@@ -79,7 +99,7 @@ ActionResult WalkthroughRunner::Execute(std::string_view verb, std::string_view 
         const size_t space = args.find_last_of(" \t");
         const auto value = space == std::string_view::npos ? std::nullopt : ParseNumber(args.substr(space + 1));
         if (!value) return ActionResult::Refused("slide: give a slider's path and a value");
-        return AwaitApplied(input->Slide(Trim(args.substr(0, space)), *value));
+        return AwaitApplied(input->Slide(Trim(args.substr(0, space)), static_cast<float>(*value)));
     }
     if (verb == "walk") {
         if (auto r = NeedsArgument(verb, args, "the path of where to walk"); !r) return r;
@@ -94,14 +114,7 @@ ActionResult WalkthroughRunner::Execute(std::string_view verb, std::string_view 
         return input->LookAt(args);
     }
     if (verb == "use") return AwaitApplied(input->Use(args));
-    if (verb == "wait") {
-        const auto seconds = ParseNumber(args);
-        if (!seconds || *seconds < 0) return ActionResult::Refused("wait: give a number of seconds");
-        Engine::Current().StepSeconds(*seconds);
-        auto failures = input->TakeFailures();
-        if (!failures.empty()) return ActionResult::Refused(failures.front());
-        return ActionResult::Done();
-    }
+    if (verb == "wait") return Wait(args);
     if (verb == "focus") {
         if (args == "lost") return input->Focus(false);
         if (args == "back") return input->Focus(true);
@@ -114,7 +127,27 @@ ActionResult WalkthroughRunner::Execute(std::string_view verb, std::string_view 
     }
     if (auto it = commands_.find(verb); it != commands_.end()) return it->second(args);
     if (verb == "ad") return ActionResult::Refused("ad " + std::string(args) + ": there is no ad layer to act on");
-    return ActionResult::Refused("unknown action " + std::string(verb));
+    return ActionResult::Refused("unknown action " + Quote(verb));
+}
+
+ActionResult WalkthroughRunner::Wait(std::string_view args) {
+    const auto seconds = ParseNumber(args);
+    if (!seconds) return ActionResult::Refused("wait: give a number of seconds");
+    if (*seconds < 0) return ActionResult::Refused("wait: a wait is not negative");
+    Engine& engine = Engine::Current();
+    const double step = engine.Options().step;
+    // As StepSeconds counts them: frames until that much real time has passed.
+    if (std::ceil(*seconds / step - 1e-6) > static_cast<double>(options_.maxFrames))
+        return ActionResult::Refused(fmt::format("wait {}: longer than the {} frames an action may take ({:g} s at this frame time)",
+                                                 Quote(args), options_.maxFrames, static_cast<double>(options_.maxFrames) * step));
+    const double end = engine.realtimeSinceStartup() + *seconds - 1e-9;
+    while (engine.realtimeSinceStartup() < end) {
+        if (Cancelled()) return ActionResult::Refused(kInterrupted);
+        engine.Step();
+    }
+    auto failures = PlayerInput::Current()->TakeFailures();
+    if (!failures.empty()) return ActionResult::Refused(failures.front());
+    return ActionResult::Done();
 }
 
 ActionResult WalkthroughRunner::RunLine(std::string_view line) {
@@ -124,6 +157,7 @@ ActionResult WalkthroughRunner::RunLine(std::string_view line) {
     const std::string_view verb = text.substr(0, space);
     const std::string_view args = space == std::string_view::npos ? std::string_view() : Trim(text.substr(space));
     ActionResult result = Execute(verb, args);
+    if (!result && args.size() > kQuoteLength) ReplaceAll(result.reason, args, Quote(args));
     if (Application::IsQuitRequested()) quit_ = true;
     return result;
 }
@@ -132,7 +166,7 @@ bool WalkthroughRunner::RunText(std::string_view text, const std::string& name) 
     stop_.reset();
     quit_ = false;
     int number = 0;
-    size_t pos = 0;
+    size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos <= text.size() && !quit_) {
         const size_t end = std::min(text.find('\n', pos), text.size());
         const std::string_view line = text.substr(pos, end - pos);
@@ -140,8 +174,11 @@ bool WalkthroughRunner::RunText(std::string_view text, const std::string& name) 
         ++number;
         const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#') continue;
-        if (echo_) echo_(name, number, std::string(trimmed));
-        ActionResult r = RunLine(trimmed);
+        ActionResult r = ActionResult::Refused(kInterrupted);
+        if (!Cancelled()) {
+            if (echo_) echo_(name, number, Quote(trimmed));
+            r = RunLine(trimmed);
+        }
         if (!r) {
             stop_ = Stop{name, number, r.reason};
             Log::Error(stop_->Message());
@@ -152,15 +189,13 @@ bool WalkthroughRunner::RunText(std::string_view text, const std::string& name) 
 }
 
 bool WalkthroughRunner::RunFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        stop_ = Stop{path, 0, "cannot read the walkthrough"};
+    std::string text, why;
+    if (!ContentReader::ReadText(path, text, &why)) {
+        stop_ = Stop{path, 0, "cannot read the walkthrough: " + why};
         Log::Error(stop_->Message());
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return RunText(buffer.str(), path);
+    return RunText(text, path);
 }
 
 }  // namespace engine

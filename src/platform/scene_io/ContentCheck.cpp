@@ -21,8 +21,8 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     const std::string buildFile = (dir / "build.yaml").string();
     std::string text;
     std::vector<ContentReader::SceneEntry> scenes;
-    if (!ContentReader::ReadText(buildFile, text)) diagnostics.Add(buildFile, 1, 1, "cannot read the build list");
-    else ContentReader::BuildList(buildFile, text, diagnostics, scenes);
+    if (ContentReader::ReadFile(buildFile, "the build list", diagnostics, text))
+        ContentReader::BuildList(buildFile, text, diagnostics, scenes);
     for (const auto& s : scenes) {
         std::error_code ec;
         if (!fs::is_regular_file(dir / "scenes" / (s.name + ".yaml"), ec))
@@ -35,8 +35,8 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     const std::string assetFile = (dir / "assets.yaml").string();
     std::error_code ec;
     if (fs::exists(assetFile, ec)) {
-        if (!ContentReader::ReadText(assetFile, text)) diagnostics.Add(assetFile, 1, 1, "cannot read the asset file");
-        else ContentReader::Assets(assetFile, text, diagnostics, assets);
+        if (ContentReader::ReadFile(assetFile, "the asset file", diagnostics, text))
+            ContentReader::Assets(assetFile, text, diagnostics, assets);
     }
 
     std::vector<fs::path> files;
@@ -46,8 +46,8 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     for (const auto& f : files) {
         const std::string file = f.string();
         std::vector<Ref<GameObject>> roots;
-        if (!ContentReader::ReadText(file, text)) diagnostics.Add(file, 1, 1, "cannot read the scene file");
-        else if (ContentReader::Scene(file, text, assets, diagnostics, roots)) SceneBuilder::Discard(roots);
+        if (ContentReader::ReadFile(file, "the scene file", diagnostics, text) &&
+            ContentReader::Scene(file, text, assets, diagnostics, roots)) SceneBuilder::Discard(roots);
     }
     SceneBuilder::Discard(assets.Templates());
 

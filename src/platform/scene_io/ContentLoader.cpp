@@ -36,10 +36,7 @@ struct ContentLoader::State {
         if (auto it = parsed.find(scene); it != parsed.end()) return &it->second;
         const std::string file = SceneFile(scene);
         std::string text;
-        if (!ContentReader::ReadText(file, text)) {
-            diagnostics.Add(file, 1, 1, "cannot read the scene file");
-            return nullptr;
-        }
+        if (!ContentReader::ReadFile(file, "the scene file", diagnostics, text)) return nullptr;
         YAML::Node doc;
         if (!ContentReader::Parse(file, text, diagnostics, doc)) return nullptr;
         return &parsed.emplace(scene, doc).first->second;
@@ -74,10 +71,7 @@ bool ContentLoader::LoadBuildList() {
     state_->diagnostics.Clear();
     const std::string file = state_->Path("build.yaml");
     std::string text;
-    if (!ContentReader::ReadText(file, text)) {
-        state_->diagnostics.Add(file, 1, 1, "cannot read the build list");
-        return false;
-    }
+    if (!ContentReader::ReadFile(file, "the build list", state_->diagnostics, text)) return false;
     std::vector<ContentReader::SceneEntry> scenes;
     if (!ContentReader::BuildList(file, text, state_->diagnostics, scenes)) return false;
     state_->buildList.clear();
@@ -99,11 +93,8 @@ bool ContentLoader::LoadAssets() {
         state_->diagnostics.Clear();
         return true;
     }
-    if (!ContentReader::ReadText(file, text)) {
-        state_->diagnostics.Clear();
-        state_->diagnostics.Add(file, 1, 1, "cannot read the asset file");
-        return false;
-    }
+    state_->diagnostics.Clear();
+    if (!ContentReader::ReadFile(file, "the asset file", state_->diagnostics, text)) return false;
     return LoadAssetsFromText(file, text);
 }
 

@@ -1,8 +1,14 @@
 #include "platform/scene_io/ContentReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -110,14 +116,45 @@ private:
 
 }  // namespace
 
-bool ContentReader::ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(s).str();
+bool ContentReader::ReadText(const std::string& path, std::string& text, std::string* why) {
+    auto fail = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    auto failed = [&](int error) { return fail(error == ENOENT ? "there is no such file" : std::strerror(error)); };
+    const std::string tooLarge = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, the most a content file may be";
+    // Looked at before it is opened: opening a device can do something of its own.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return failed(errno);
+    if (S_ISDIR(st.st_mode)) return fail("it is a directory");
+    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    if (static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) return fail(tooLarge);
+    // Not blocking: what was a file a moment ago may be a FIFO now.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return failed(errno);
+    const std::unique_ptr<const int, void (*)(const int*)> closing(&fd, [](const int* f) { ::close(*f); });
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    std::string read;
+    read.reserve(static_cast<size_t>(st.st_size));
+    // Up to one byte past the bound, which shows a file that grew since it was looked at.
+    char chunk[1 << 16];
+    while (read.size() <= kMaxFileBytes) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, kMaxFileBytes + 1 - read.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(errno);
+        if (n == 0) break;
+        read.append(chunk, static_cast<size_t>(n));
+    }
+    if (read.size() > kMaxFileBytes) return fail(tooLarge);
+    text = std::move(read);
     return true;
+}
+
+bool ContentReader::ReadFile(const std::string& path, const std::string& what, Diagnostics& diagnostics, std::string& text) {
+    std::string why;
+    if (ReadText(path, text, &why)) return true;
+    diagnostics.Add(path, 1, 1, "cannot read " + what + ": " + why);
+    return false;
 }
 
 bool ContentReader::BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,

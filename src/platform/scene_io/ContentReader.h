@@ -21,8 +21,15 @@ public:
         int line = 0, column = 0;
     };
 
-    // The whole file; false when it cannot be read.
-    static bool ReadText(const std::string& path, std::string& text);
+    // Content files are small; anything larger is a mistake that would take seconds and
+    // gigabytes to parse before it is refused.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+    // The whole file, when it is a regular file of at most kMaxFileBytes. Anything else (a
+    // FIFO, a device, a directory) is refused without waiting on it; false, and `why` says
+    // why in a few words ("it is a directory").
+    static bool ReadText(const std::string& path, std::string& text, std::string* why = nullptr);
+    // The same, a failure reported at the file's start: "cannot read <what>: <why>".
+    static bool ReadFile(const std::string& path, const std::string& what, Diagnostics& diagnostics, std::string& text);
 
     // build.yaml: `scenes: [Name, ...]`, position = build index.
     static bool BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,

@@ -1,5 +1,7 @@
 #include "platform/scene_io/YamlReader.h"
 
+#include <yaml-cpp/depthguard.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +12,9 @@ bool YamlReader::Parse(const std::string& text, YAML::Node& root) {
     try {
         root = YAML::Load(text);
         return true;
+    } catch (const YAML::DeepRecursion& e) {
+        // The parser's own bound, which keeps its recursion off the end of the stack.
+        Error(e.mark, "lists and maps nested more than " + std::to_string(e.depth()) + " deep");
     } catch (const YAML::ParserException& e) {
         Error(e.mark, "YAML syntax: " + e.msg);
     } catch (const std::exception& e) {

@@ -109,7 +109,7 @@ TEST_F(WalkthroughTest, ReadsFilesAndSaysWhenOneIsMissing) {
     ASSERT_TRUE(runner.RunFile(path)) << runner.stop()->Message();
     EXPECT_EQ(notes, (Notes{"Play clicked", "Shelf used"}));
     EXPECT_FALSE(runner.RunFile(path + ".missing"));
-    EXPECT_EQ(runner.stop()->Message(), path + ".missing:0: cannot read the walkthrough");
+    EXPECT_EQ(runner.stop()->Message(), path + ".missing:0: cannot read the walkthrough: there is no such file");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(ContentCheckTest, ASceneNameCannotLeadOutOfTheScenesDirectory) {
 
 TEST_F(ContentCheckTest, AMissingBuildListIsAProblem) {
     EXPECT_EQ(Check(), 1);
-    EXPECT_EQ(out.str(), File("build.yaml") + ":1:1: cannot read the build list\n");
+    EXPECT_EQ(out.str(), File("build.yaml") + ":1:1: cannot read the build list: there is no such file\n");
 }
 
 }  // namespace
