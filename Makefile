@@ -3,6 +3,7 @@
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# More cmake options, for every build below: make fuzz CMAKE_FLAGS=-DDUSKROAD_FUZZ_SECONDS=10
 CMAKE_FLAGS ?=
 
 .PHONY: play test build deps bench sanitize fuzz clean
@@ -21,7 +22,7 @@ deps:
 	@scripts/install-deps
 
 bench: deps
-	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKROAD_BENCH=ON
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKROAD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench_*; do $$b; done
 
@@ -29,12 +30,12 @@ bench: deps
 SANITIZE_CXX ?= $(shell command -v clang++ || command -v g++)
 
 sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DDUSKROAD_SANITIZE=ON
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DDUSKROAD_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUSKROAD_FUZZ=ON
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUSKROAD_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	cd build-fuzz && ctest --output-on-failure -R '^fuzz_'
 

@@ -75,6 +75,7 @@ TEST(Program, AnImpossibleActionStopsTheRunWithItsLine) {
 TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
     EXPECT_EQ(Duskroad("play --network moon").code, 2);
     EXPECT_EQ(Duskroad("play --step 0").code, 2);
+    EXPECT_EQ(Duskroad("play --step 1e-9").code, 2) << "a frame time that would need endless frames";
     EXPECT_EQ(Duskroad("play --script /no/such/file").code, 2);
     EXPECT_EQ(Duskroad("play --script " + fs::temp_directory_path().string()).code, 2) << "a directory";
     EXPECT_EQ(Duskroad("play --content /no/such/dir").code, 2);
@@ -95,6 +96,8 @@ TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
 TEST(Program, PipedCommandsDriveThePrompt) {
     RunResult run = Duskroad("", "screen\ntap Canvas/ConsentPanel/OkButton\ntap Nowhere\nwait 1\nscreen\nquit\n");
     EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("Consent        player    tap Canvas/ConsentPanel/OkButton\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Consent        player    wait 1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("button  Canvas/ConsentPanel/OkButton [OK]"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("refused: tap Nowhere"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Canvas/SplashPanel/ProgressText: 00%"), std::string::npos) << run.out;
@@ -176,6 +179,133 @@ TEST(Program, AnInterruptedPromptEndsInOrderAndRemovesItsDataDirectory) {
     ASSERT_TRUE(prompting) << seen;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << seen;
     EXPECT_TRUE(fs::is_empty(temp.dir));
+}
+
+TEST(Program, OptionsBeforeTheVerbWorkOrAreRefused) {
+    OwnTemp temp;
+    const fs::path data = temp.dir / "data";
+    RunResult run = Duskroad("--data-dir " + data.string() + " play");
+    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 1000 ? run.out.size() - 1000 : 0);
+    EXPECT_TRUE(fs::exists(data / "prefs.dat")) << "the data directory given before play is the one used";
+
+    run = Duskroad("--seed 3 play --seed 4");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("--seed: given before and after play; give it once"), std::string::npos) << run.out;
+    run = Duskroad("--data-dir " + data.string() + " check");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("--data-dir: not an option of check"), std::string::npos) << run.out;
+    EXPECT_EQ(Duskroad("--content " DUSKROAD_SOURCE_DIR "/content check").code, 0);
+}
+
+TEST(Program, WhatIsWrongBeforeTheRunIsSaidOnceBeforeAnyTrace) {
+    OwnTemp temp;
+    struct Case {
+        const char* name;
+        std::string args, env, says;
+        int code;
+    };
+    const Case cases[] = {
+        {"a directory as the script", "play --script " + temp.dir.string(), "",
+         "duskroad: --script " + temp.dir.string() + ": it is a directory\n", 2},
+        {"a missing script", "play --script " + (temp.dir / "none.txt").string(), "",
+         "duskroad: --script " + (temp.dir / "none.txt").string() + ": there is no such file\n", 2},
+        {"a missing temporary directory", "play", "TMPDIR=/no/such/dir",
+         "duskroad: the temporary directory /no/such/dir (TMPDIR) does not exist; set TMPDIR to one that does, or give "
+         "--data-dir\n",
+         1},
+        // Nothing can be made in /proc, whoever runs the test.
+        {"an unwritable data directory", "play --data-dir /proc", "", "duskroad: --data-dir /proc: cannot write there", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = Duskroad(c.args, "", c.env);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out.rfind(c.says, 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
+    }
+}
+
+TEST(Program, AWaitPastTheFrameBoundIsRefused) {
+    const RunResult run = Duskroad("", "wait 1e12\nwait -1\nscreen\n");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("refused: wait 1e12: longer than the 1000000 frames an action may take (16666.7 s at this frame time)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("refused: wait: a wait is not negative"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  scene Consent, game time 0.0"), std::string::npos) << run.out;
+}
+
+TEST(Program, WhatIsShownIsPrintableAndCut) {
+    // A byte order mark, a colour change, a bell, a stray byte and a C1 control; the tick stays.
+    const std::string script = Write("duskroad-bytes.txt", "\xEF\xBB\xBFtap Canvas/ConsentPanel/OkButton\n"
+                                                           "tap \x1B[31m\x07\xFF\xC2\x9B\xE2\x9C\x85\n");
+    RunResult run = Duskroad("play --script " + script);
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.out.find("player    tap Canvas/ConsentPanel/OkButton\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(script + ":2: tap \\x1B[31m\\x07\\xFF\\xC2\\x9B\xE2\x9C\x85: no button"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find_first_of(std::string("\x1B\x07\xFF", 3)), std::string::npos) << run.out;
+    fs::remove(script);
+
+    run = Duskroad("", "tap " + std::string(5000, 'x') + "\n");
+    EXPECT_NE(run.out.find("player    tap " + std::string(116, 'x') + "...\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("refused: tap " + std::string(120, 'x') + "...: no button"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.size(), 1000u);
+}
+
+// Ctrl-C or SIGTERM while play runs, its trace going into a pipe.
+TEST(Program, AStoppedPlayKeepsItsTraceWholeAndRemovesItsDataDirectory) {
+    OwnTemp temp;
+    // Far longer than the test: each wait is close to the million frames an action may take.
+    std::string lines = "tap Canvas/ConsentPanel/OkButton\n";
+    for (int i = 0; i < 100; ++i) lines += "wait 16000\n";
+    const std::string script = Write("duskroad-long.txt", lines);
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::setenv("TMPDIR", temp.dir.c_str(), 1);
+            ::execl(DUSKROAD_BINARY, DUSKROAD_BINARY, "play", "--script", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // Every write is one line or more, never a part of one: the trace is flushed line by
+        // line, not in blocks that the stop would cut or lose.
+        std::string seen;
+        bool whole = true;
+        auto readUntil = [&](const std::string& until) {
+            char buffer[8192];
+            pollfd p{out[0], POLLIN, 0};
+            while (until.empty() || seen.find(until) == std::string::npos) {
+                if (::poll(&p, 1, 60000) != 1) return false;
+                const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+                if (n <= 0) return until.empty();
+                seen.append(buffer, static_cast<size_t>(n));
+                whole = whole && seen.back() == '\n';
+            }
+            return true;
+        };
+        const bool waiting = readUntil("player    wait 16000\n");
+        ::kill(pid, waiting ? signal : SIGKILL);
+        EXPECT_TRUE(readUntil(""));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out[0]);
+        ASSERT_TRUE(waiting) << seen;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(whole) << seen;
+        EXPECT_NE(seen.find("scene     Consent\n"), std::string::npos) << seen;
+        EXPECT_NE(seen.find(": interrupted\n"), std::string::npos) << seen;
+        EXPECT_TRUE(fs::is_empty(temp.dir)) << "the fresh data directory is removed";
+    }
+    fs::remove(script);
 }
 
 }  // namespace

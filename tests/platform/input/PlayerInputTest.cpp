@@ -173,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"FocusBackWhenFocused", nullptr, "focus back", "focus back: the application has focus"},
         RefusalCase{"NetworkUnknown", nullptr, "network lte", "network lte: say none, carrier or wifi"},
         RefusalCase{"WaitNoNumber", nullptr, "wait soon", "wait: give a number of seconds"},
+        RefusalCase{"WaitNegative", nullptr, "wait -1", "wait: a wait is not negative"},
+        RefusalCase{"WaitPastTheFrameBound", nullptr, "wait 1e12",
+                    "wait 1e12: longer than the 1000000 frames an action may take (16666.7 s at this frame time)"},
         RefusalCase{"AdWithoutAdLayer", nullptr, "ad close", "ad close: there is no ad layer to act on"},
         RefusalCase{"UnknownAction", nullptr, "jump Shelf", "unknown action jump"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -100,6 +100,60 @@ TEST_F(WalkthroughTest, OtherLayersAddTheirOwnCommands) {
     EXPECT_EQ(runner.stop()->Message(), "ads.txt:2: ad click: no ad is showing");
 }
 
+TEST_F(WalkthroughTest, NoActionTakesMoreFramesThanTheBound) {
+    WalkthroughRunner bounded(WalkthroughRunner::Options{600, 60});
+    const int64_t before = w.engine.frameCount();
+    EXPECT_TRUE(bounded.RunLine("wait 1"));
+    EXPECT_EQ(w.engine.frameCount() - before, 60) << "a wait of exactly the bound runs";
+    const ActionResult r = bounded.RunLine("wait 1.1");
+    EXPECT_EQ(r.reason, "wait 1.1: longer than the 60 frames an action may take (1 s at this frame time)");
+    EXPECT_EQ(w.engine.frameCount() - before, 60) << "a refused wait runs no frame";
+    // Goal is 7.5 s of walking away.
+    EXPECT_EQ(bounded.RunLine("walk Goal").reason, "not there after 60 frames");
+    EXPECT_TRUE(input().Idle());
+}
+
+TEST_F(WalkthroughTest, ACancelStopsTheActionUnderWayBetweenFrames) {
+    int64_t cancelAt = 0;
+    runner.SetCancel([&] { return w.engine.frameCount() >= cancelAt; });
+    std::vector<int> echoed;
+    runner.SetEcho([&](const std::string&, int line, const std::string&) { echoed.push_back(line); });
+    struct Case {
+        const char* script;
+        const char* stop;
+    };
+    for (const Case& c : {Case{"tap Play\nwait 3600\ntap Play\n", "c.txt:2: interrupted"},
+                          Case{"tap Play\nwalk Goal\ntap Play\n", "c.txt:2: interrupted"}}) {
+        SCOPED_TRACE(c.script);
+        notes.clear();
+        echoed.clear();
+        cancelAt = w.engine.frameCount() + 10;
+        EXPECT_FALSE(runner.RunText(c.script, "c.txt"));
+        EXPECT_EQ(runner.stop()->Message(), c.stop);
+        EXPECT_EQ(w.engine.frameCount(), cancelAt);
+        EXPECT_EQ(echoed, (std::vector<int>{1, 2}));
+        EXPECT_EQ(notes, (Notes{"Play clicked"}));
+        EXPECT_TRUE(input().Idle()) << "the walk ends where it stands";
+    }
+    // Cancelled before a run, none of its lines runs.
+    EXPECT_FALSE(runner.RunText("# first\ntap Play\n", "c.txt"));
+    EXPECT_EQ(runner.stop()->Message(), "c.txt:2: interrupted");
+}
+
+TEST_F(WalkthroughTest, AByteOrderMarkIsSkippedAndLongWordsAreCutInMessages) {
+    std::vector<std::string> echoed;
+    runner.SetEcho([&](const std::string&, int, const std::string& text) { echoed.push_back(text); });
+    EXPECT_TRUE(runner.RunText("\xEF\xBB\xBFtap Play\n", "bom.txt")) << runner.stop()->Message();
+    EXPECT_EQ(notes, (Notes{"Play clicked"}));
+
+    // "a" and 200 two-byte characters: both cuts fall inside a character and move back before it.
+    std::string name = "a";
+    for (int i = 0; i < 200; ++i) name += "\xC3\xA9";
+    EXPECT_FALSE(runner.RunText("tap " + name + "\n", "long.txt"));
+    EXPECT_EQ(echoed.back(), "tap " + name.substr(0, 115) + "...");
+    EXPECT_EQ(runner.stop()->Message(), "long.txt:1: tap " + name.substr(0, 119) + "...: no button has that path or label");
+}
+
 TEST_F(WalkthroughTest, ReadsFilesAndSaysWhenOneIsMissing) {
     const std::string path = ::testing::TempDir() + "/walkthrough_test.txt";
     {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "SceneTypes.h"
@@ -65,6 +66,14 @@ TEST_F(ContentCheckTest, ASceneNameCannotLeadOutOfTheScenesDirectory) {
     EXPECT_EQ(out.str(), File("build.yaml") + ":1:13: a scene name is a plain file name in scenes/, not '../A'\n" +
                              File("build.yaml") + ":1:19: a scene name is a plain file name in scenes/, not 'sub/A'\n" +
                              File("build.yaml") + ":1:26: a scene name is a plain file name in scenes/, not 'a\\b'\n");
+}
+
+TEST_F(ContentCheckTest, AFileThatIsNotAFileIsAProblemNotAHang) {
+    Write("build.yaml", "scenes: [A]\n");
+    Write("scenes/A.yaml", "objects: []\n");
+    ASSERT_EQ(::mkfifo(File("scenes/Pipe.yaml").c_str(), 0600), 0);
+    EXPECT_EQ(Check(), 1);
+    EXPECT_EQ(out.str(), File("scenes/Pipe.yaml") + ":1:1: cannot read the scene file: it is not a regular file\n");
 }
 
 TEST_F(ContentCheckTest, AMissingBuildListIsAProblem) {

@@ -92,11 +92,12 @@ TEST_P(ButtonPressTest, PressReachesOnlyAnActiveEnabledInteractableButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ButtonPressTest,
-                         ::testing::Values(PressCase{"ready", true, true, true, true, true},
-                                           PressCase{"object off", true, false, true, true, false},
-                                           PressCase{"parent off", false, true, true, true, false},
-                                           PressCase{"component disabled", true, true, false, true, false},
-                                           PressCase{"not interactable", true, true, true, false, false}));
+                         ::testing::Values(PressCase{"Ready", true, true, true, true, true},
+                                           PressCase{"ObjectOff", true, false, true, true, false},
+                                           PressCase{"ParentOff", false, true, true, true, false},
+                                           PressCase{"ComponentDisabled", true, true, false, true, false},
+                                           PressCase{"NotInteractable", true, true, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(UiTest, ButtonNotInAnySceneOrDestroyedTakesNoPress) {
     auto staged = GameObject::Create("Staged");
