@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -136,48 +137,86 @@ TEST(Program, AFreshDataDirectoryIsRemovedAfterARun) {
     EXPECT_TRUE(fs::is_empty(temp.dir));
 }
 
-TEST(Program, AnInterruptedPromptEndsInOrderAndRemovesItsDataDirectory) {
-    OwnTemp temp;
-    int in[2], out[2];
-    ASSERT_EQ(::pipe(in), 0);
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(in[0], STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-        ::setenv("TMPDIR", temp.dir.c_str(), 1);
-        ::execl(DUSKROAD_BINARY, DUSKROAD_BINARY, static_cast<char*>(nullptr));
-        ::_exit(127);
+// The program running beside the test, its standard input and output (and error) in pipes, to
+// be stopped by a signal.
+class Running {
+public:
+    Running(const std::vector<std::string>& args, const fs::path& temp) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(out[1], STDERR_FILENO);
+            for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+            ::setenv("TMPDIR", temp.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(DUSKROAD_BINARY)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(DUSKROAD_BINARY, argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
     }
-    ::close(in[0]);
-    ::close(out[1]);
-    // Reads the program's output until `until` shows or it ends; a program that says nothing
-    // for a minute has hung, and the test is not to hang with it.
-    std::string seen;
-    auto readUntil = [&](const std::string& until) {
-        char buffer[4096];
-        pollfd p{out[0], POLLIN, 0};
+    ~Running() {
+        if (pid_ > 0 && status_ < 0) Stop(SIGKILL);
+        for (int fd : {in_, out_})
+            if (fd >= 0) ::close(fd);
+    }
+
+    bool Started() const { return pid_ > 0 && out_ >= 0; }
+    void Type(const std::string& line) { ASSERT_EQ(::write(in_, line.data(), line.size()), static_cast<ssize_t>(line.size())); }
+
+    // Reads the output until `until` shows (or, with none, to its end); a program that says
+    // nothing for a minute has hung, and the test is not to hang with it.
+    bool ReadUntil(const std::string& until = "") {
+        char buffer[8192];
+        pollfd p{out_, POLLIN, 0};
         while (until.empty() || seen.find(until) == std::string::npos) {
             if (::poll(&p, 1, 60000) != 1) return false;
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
             if (n <= 0) return until.empty();
             seen.append(buffer, static_cast<size_t>(n));
+            wholeLines = wholeLines && seen.back() == '\n';
         }
         return true;
-    };
+    }
+
+    // Sends `signal`, reads to the end and gives the wait status.
+    int Stop(int signal) {
+        ::kill(pid_, signal);
+        ReadUntil();
+        ::waitpid(pid_, &status_, 0);
+        return status_;
+    }
+
+    std::string seen;
+    // Every read ended at the end of a line.
+    bool wholeLines = true;
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    int status_ = -1;
+};
+
+bool KilledBy(int status, int signal) { return WIFSIGNALED(status) && WTERMSIG(status) == signal; }
+
+TEST(Program, AnInterruptedPromptEndsInOrderAndRemovesItsDataDirectory) {
+    OwnTemp temp;
+    Running prompt({}, temp.dir);
+    ASSERT_TRUE(prompt.Started());
     // The screen's first line shows that the prompt is reading its input.
-    ASSERT_EQ(::write(in[1], "screen\n", 7), 7);
-    const bool prompting = readUntil("  scene ");
-    ::kill(pid, prompting ? SIGINT : SIGKILL);
-    EXPECT_TRUE(readUntil("")) << seen;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(in[1]);
-    ::close(out[0]);
-    ASSERT_TRUE(prompting) << seen;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << seen;
+    prompt.Type("screen\n");
+    const bool prompting = prompt.ReadUntil("  scene ");
+    const int status = prompt.Stop(prompting ? SIGINT : SIGKILL);
+    ASSERT_TRUE(prompting) << prompt.seen;
+    EXPECT_TRUE(KilledBy(status, SIGINT)) << prompt.seen;
     EXPECT_TRUE(fs::is_empty(temp.dir));
 }
 
@@ -261,48 +300,17 @@ TEST(Program, AStoppedPlayKeepsItsTraceWholeAndRemovesItsDataDirectory) {
     const std::string script = Write("duskroad-long.txt", lines);
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(out[1], STDERR_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::setenv("TMPDIR", temp.dir.c_str(), 1);
-            ::execl(DUSKROAD_BINARY, DUSKROAD_BINARY, "play", "--script", script.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
+        Running play({"play", "--script", script}, temp.dir);
+        ASSERT_TRUE(play.Started());
+        const bool waiting = play.ReadUntil("player    wait 16000\n");
+        const int status = play.Stop(waiting ? signal : SIGKILL);
+        ASSERT_TRUE(waiting) << play.seen;
+        EXPECT_TRUE(KilledBy(status, signal)) << status;
         // Every write is one line or more, never a part of one: the trace is flushed line by
-        // line, not in blocks that the stop would cut or lose.
-        std::string seen;
-        bool whole = true;
-        auto readUntil = [&](const std::string& until) {
-            char buffer[8192];
-            pollfd p{out[0], POLLIN, 0};
-            while (until.empty() || seen.find(until) == std::string::npos) {
-                if (::poll(&p, 1, 60000) != 1) return false;
-                const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-                if (n <= 0) return until.empty();
-                seen.append(buffer, static_cast<size_t>(n));
-                whole = whole && seen.back() == '\n';
-            }
-            return true;
-        };
-        const bool waiting = readUntil("player    wait 16000\n");
-        ::kill(pid, waiting ? signal : SIGKILL);
-        EXPECT_TRUE(readUntil(""));
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(out[0]);
-        ASSERT_TRUE(waiting) << seen;
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-        EXPECT_TRUE(whole) << seen;
-        EXPECT_NE(seen.find("scene     Consent\n"), std::string::npos) << seen;
-        EXPECT_NE(seen.find(": interrupted\n"), std::string::npos) << seen;
+        // line, not in blocks that a stop would cut or lose.
+        EXPECT_TRUE(play.wholeLines) << play.seen;
+        EXPECT_NE(play.seen.find("scene     Consent\n"), std::string::npos) << play.seen;
+        EXPECT_NE(play.seen.find(": interrupted\n"), std::string::npos) << play.seen;
         EXPECT_TRUE(fs::is_empty(temp.dir)) << "the fresh data directory is removed";
     }
     fs::remove(script);
