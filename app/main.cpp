@@ -30,9 +30,11 @@ void AddRunOptions(CLI::App& app, RunOptions& o) {
     app.add_option("--data-dir", o.dataDir, "data directory for stored preferences and records (default: a fresh one)");
     app.add_option("--log", o.logFile, "write the full engine log to this file");
     app.add_option("--services", o.servicesFile, "simulated-service settings (default: <content>/services.yaml)");
-    std::string keys;
-    for (const auto& key : engine::ServiceSettings::Keys()) keys += (keys.empty() ? "" : ", ") + key;
-    app.add_option("--set", o.serviceOverrides, "override one service setting: section.key=value (" + keys + ")");
+    std::string sections;
+    for (const auto& name : engine::ServiceSettings::Sections()) sections += (sections.empty() ? "" : ", ") + name;
+    app.add_option("--set", o.serviceOverrides,
+                   "override one service setting, KEY=VALUE with KEY its dotted path in the settings file, e.g. "
+                   "analytics.dependencyStatus=Missing; sections: " + sections + " (each key is described in content/services.yaml)");
     app.add_option("--step", o.step, "frame time in seconds (default 1/60)");
     app.add_option("--seed", o.seed, "random seed");
     app.add_option("--network", o.network, "network state at launch: none, carrier or wifi")->check(CLI::IsMember({"none", "carrier", "wifi"}));
