@@ -69,8 +69,16 @@ bool CallMethod(Object& target, std::string_view method, const Value& arg) {
     }
     Value converted;
     if (!ConvertArg(*m, arg, converted)) {
-        Log::Warning("Method '" + std::string(method) + "' of " + target.GetType().Name() + " takes " +
-                     ArgKindName(m->arg) + ", not " + ArgKindName(KindOf(arg)));
+        std::string wanted = ArgKindName(m->arg), given = ArgKindName(KindOf(arg));
+        if (m->arg == ArgKind::Enum) {
+            wanted.clear();
+            for (const auto& [name, number] : m->argEnum->enumValues)
+                wanted += (wanted.empty() ? "one of " : ", ") + name + " (" + std::to_string(number) + ")";
+            if (wanted.empty()) wanted = "a number";
+            if (const int* number = std::get_if<int>(&arg)) given = std::to_string(*number);
+            else if (const std::string* name = std::get_if<std::string>(&arg)) given = "'" + *name + "'";
+        }
+        Log::Warning("Method '" + std::string(method) + "' of " + target.GetType().Name() + " takes " + wanted + ", not " + given);
         return false;
     }
     m->call(&target, converted);
