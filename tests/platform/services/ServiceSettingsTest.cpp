@@ -35,13 +35,13 @@ TEST(ServiceSettingsTest, ProjectFileLoadsWithItsDefaults) {
     EXPECT_EQ(s.android.failMessage, defaults.android.failMessage);
 }
 
-// The file's comments describe every key under its section's heading ("# section:" and then
-// "#   key  what it does").
+// The file's comments describe every key under its section's heading ("# section:", or
+// "# outer.inner:" for a section inside another, and then "#   key  what it does").
 TEST(ServiceSettingsTest, ProjectFileDescribesEveryKey) {
     std::ifstream in(kProjectFile);
     std::vector<std::string> described;
     std::string section, line;
-    const std::regex heading(R"(^# (\w+):\s*$)"), key(R"(^#   (\w+)\s+\S)");
+    const std::regex heading(R"(^# ([\w.]+):\s*$)"), key(R"(^#   (\w+)\s+\S)");
     std::smatch m;
     while (std::getline(in, line)) {
         if (std::regex_match(line, m, heading)) section = m[1];
