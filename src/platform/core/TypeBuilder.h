@@ -97,9 +97,9 @@ public:
         info_.LastMethod().argEnum = &DescOf<E>();
         return *this;
     }
-    // A static field of the class (`instance`): one copy for the game, put back by every new
-    // engine to the value it holds now, when the class is registered; so its definition comes
-    // before ENGINE_REGISTER.
+    // A static field of the class (`instance`): one copy for the game, which every new engine
+    // puts back to the value it held when the class was registered; so the field's definition,
+    // with its first value, comes before ENGINE_REGISTER in the class's source file.
     template <class F>
     TypeBuilder& ClassField(std::string name, F* field) {
         info_.AddClassField(std::move(name), [field, first = *field] { *field = first; });

@@ -25,7 +25,6 @@ const char* KindWanted(ValueKind kind) {
         case ValueKind::Color: return "a Color [r, g, b, a]";
         case ValueKind::ObjectRef: return "{ref: path} or {asset: name}";
         case ValueKind::List: return "a list";
-        case ValueKind::Map: return "a map of names to values";
         case ValueKind::EventList: return "a list of bindings {target, method}";
         default: return "a value";
     }
