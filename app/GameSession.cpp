@@ -20,10 +20,8 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentCheck.h"
 #include "platform/scene_io/ContentReader.h"
-#include "platform/services/DataDirectory.h"
+#include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
-#include "platform/services/sim/SimAnalyticsClient.h"
-#include "platform/services/sim/SimAndroidBridge.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -141,7 +139,7 @@ std::optional<ExitCode> GameSession::Start() {
     for (const auto& assignment : options_.serviceOverrides) {
         std::string problem;
         if (!ServiceSettings::Apply(assignment, settings, problem)) {
-            error_ = "--set " + assignment + ": " + problem;
+            error_ = "--set " + problem;
             return kExitBadOptions;
         }
     }
@@ -162,14 +160,14 @@ std::optional<ExitCode> GameSession::Start() {
     Trace::AddSink(&printer_);
     Log::AddSink(&printer_);
 
+    // The engine's own device, preferences and services, set up before the first scene.
     engine_ = std::make_unique<Engine>(EngineOptions{options_.step, options_.seed});
-    ServiceSettings::Current() = settings;
-    SimAnalyticsClient::InstallFresh();
-    SimAndroidBridge::InstallFresh();
+    ServiceContext& services = ServiceContext::Of(*engine_);
+    services.settings = settings;
+    services.dataDirectory = dataDir_;
     Application::SetReachability(*network);
     SystemInfo::SetSystemMemorySize(options_.memory);
     PreferenceStore::Open(dataDir_);
-    DataDirectory::Set(dataDir_);
 
     content_ = std::make_unique<ContentLoader>(options_.content);
     if (!content_->Load()) {
@@ -307,6 +305,5 @@ void GameSession::Finish() {
     if (!engine_) return;
     PreferenceStore::Save();
     PreferenceStore::Close();
-    DataDirectory::Set("");
     std::fflush(out_);
 }

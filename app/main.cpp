@@ -30,14 +30,16 @@ std::string DefaultContent() {
 // The options of a run, bound to `o`; `overrides` takes --set. In the order given, so that the
 // same option of two commands can be paired.
 std::vector<CLI::Option*> AddRunOptions(CLI::App& app, RunOptions& o, std::vector<std::string>& overrides) {
-    std::string keys;
-    for (const auto& key : engine::ServiceSettings::Keys()) keys += (keys.empty() ? "" : ", ") + key;
+    std::string sections;
+    for (const auto& name : engine::ServiceSettings::Sections()) sections += (sections.empty() ? "" : ", ") + name;
     return {
         app.add_option("--content", o.content, "content directory (scenes, assets, walkthroughs)"),
         app.add_option("--data-dir", o.dataDir, "data directory for stored preferences and records (default: a fresh one)"),
         app.add_option("--log", o.logFile, "write the full engine log to this file"),
         app.add_option("--services", o.servicesFile, "simulated-service settings (default: <content>/services.yaml)"),
-        app.add_option("--set", overrides, "override one service setting: section.key=value (" + keys + ")"),
+        app.add_option("--set", overrides,
+                       "override one service setting, KEY=VALUE with KEY its dotted path in the settings file, e.g. "
+                       "analytics.dependencyStatus=Missing; sections: " + sections + " (each key is described in content/services.yaml)"),
         app.add_option("--step", o.step, "frame time in seconds, from 0.001 to 1 (default 1/60)"),
         app.add_option("--seed", o.seed, "random seed"),
         app.add_option("--network", o.network, "network state at launch: none, carrier or wifi")

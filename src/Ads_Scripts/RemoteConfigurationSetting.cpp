@@ -5,6 +5,7 @@ using namespace engine;
 Ref<RemoteConfigurationSetting> RemoteConfigurationSetting::instance_;
 
 ENGINE_REGISTER(RemoteConfigurationSetting) {
+    t.ClassField("instance", &RemoteConfigurationSetting::instance_);
     t.Field("adsManager", &RemoteConfigurationSetting::adsManager);
     t.Field("FirstAppOpen", &RemoteConfigurationSetting::FirstAppOpen);
     t.Field("FirstAppOpen2", &RemoteConfigurationSetting::FirstAppOpen2);

@@ -13,6 +13,7 @@ using namespace engine;
 Ref<GameManager> GameManager::instance;
 
 ENGINE_REGISTER(GameManager) {
+    t.ClassField("instance", &GameManager::instance);
     t.Heading("Levels Data");
     t.Field("levels", &GameManager::levels);
     t.Field("levelController", &GameManager::levelController);

@@ -15,6 +15,7 @@ using namespace engine;
 Ref<InternetManager> InternetManager::instance;
 
 ENGINE_REGISTER(InternetManager) {
+    t.ClassField("instance", &InternetManager::instance);
     t.Field("noInternetPanel", &InternetManager::noInternetPanel);
     t.Field("checkInterval", &InternetManager::checkInterval);
     t.Method("RetryConnection", &InternetManager::RetryConnection);

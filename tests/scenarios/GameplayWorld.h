@@ -69,7 +69,6 @@ public:
     explicit GameplayWorld(int savedLevel = -1) {
         engine::Log::Clear();
         engine::Trace::Clear();
-        engine::PreferenceStore::ResetForTests();
         if (savedLevel >= 0) engine::PreferenceStore::SetInt("SavedLevel", savedLevel);
         loaded = content.Load();
         if (!loaded) return;
@@ -78,7 +77,6 @@ public:
         engine.Step();
         loaded = engine.ActiveScene().name() == "GameplayScene";
     }
-    ~GameplayWorld() { engine::PreferenceStore::ResetForTests(); }
 
     engine::GameObject& Find(const std::string& path) {
         engine::GameObject* go = engine.Find(path);

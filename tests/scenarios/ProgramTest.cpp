@@ -316,4 +316,17 @@ TEST(Program, AStoppedPlayKeepsItsTraceWholeAndRemovesItsDataDirectory) {
     fs::remove(script);
 }
 
+TEST(Program, AMistypedSettingIsOneMessageNamingItsKey) {
+    RunResult set = Duskroad("play --set analytics.checkFrame=2");
+    EXPECT_EQ(set.code, 2);
+    EXPECT_EQ(set.out, "duskroad: --set analytics.checkFrame: unknown setting 'analytics.checkFrame' "
+                       "(analytics takes dependencyStatus, checkFrames)\n");
+    const std::string file = Write("duskroad-services.yaml", "android:\n  available: sometimes\n");
+    RunResult read = Duskroad("play --services " + file);
+    EXPECT_EQ(read.code, 3);
+    EXPECT_EQ(read.out, "duskroad: " + file + ":2:14: android.available: takes true or false, not 'sometimes'\n");
+    fs::remove(file);
+    EXPECT_NE(Duskroad("play --help").out.find("sections: analytics, android"), std::string::npos);
+}
+
 }  // namespace

@@ -16,7 +16,7 @@
 #include "platform/input/WalkthroughRunner.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentLoader.h"
-#include "platform/services/DataDirectory.h"
+#include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
 #include "platform/services/sim/SimAndroidBridge.h"
@@ -38,12 +38,8 @@ public:
     explicit Launch(const std::string& dataDir) {
         Log::Clear();
         Trace::Clear();
-        PreferenceStore::ResetForTests();
         PreferenceStore::Open(dataDir);
-        DataDirectory::Set(dataDir);
-        ServiceSettings::ResetForTests();
-        analytics = &SimAnalyticsClient::InstallFresh();
-        android = &SimAndroidBridge::InstallFresh();
+        ServiceContext::Current().dataDirectory = dataDir;
         if (!content.Load()) {
             for (const auto& e : content.Errors()) ADD_FAILURE() << e;
         }
@@ -51,10 +47,7 @@ public:
         engine.LoadScene(0);
         engine.Step();
     }
-    ~Launch() {
-        PreferenceStore::Close();
-        DataDirectory::Set("");
-    }
+    ~Launch() { PreferenceStore::Close(); }
 
     std::string Scene() { return engine.ActiveScene().name(); }
     bool Press(const std::string& path) {
@@ -79,8 +72,8 @@ public:
 
     Engine engine;
     ContentLoader content{kContent};
-    SimAnalyticsClient* analytics = nullptr;
-    SimAndroidBridge* android = nullptr;
+    SimAnalyticsClient* analytics = &SimAnalyticsClient::Current();
+    SimAndroidBridge* android = &SimAndroidBridge::Current();
 };
 
 class StartupFlowTest : public ::testing::Test {
@@ -91,10 +84,7 @@ protected:
                       .string();
         std::filesystem::remove_all(dataDir);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dataDir);
-        ServiceSettings::ResetForTests();
-    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
     std::vector<std::string> AnalyticsLines() const {
         std::vector<std::string> lines;
         std::ifstream in(std::filesystem::path(dataDir) / "analytics.jsonl");
@@ -182,7 +172,7 @@ protected:
         run.engine.Step();
     }
     void WriteConsent() {
-        PreferenceStore::ResetForTests();
+        Engine earlier;
         PreferenceStore::Open(dataDir);
         PreferenceStore::SetInt("ConsentAd", 1);
         PreferenceStore::Close();

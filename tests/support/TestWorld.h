@@ -1,6 +1,8 @@
 #pragma once
 
-// A small world built in code for tests: objects, components, bindings, frames.
+// A small world built in code for tests: objects, components, bindings, frames. Its engine
+// brings its own device, audio, preference store and services, and starts the game's class
+// fields afresh, so nothing of an earlier world is left to reset.
 
 #include <functional>
 #include <map>

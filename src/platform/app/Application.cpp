@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/app/DeviceState.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"

@@ -1,6 +1,7 @@
 #include "platform/app/Clock.h"
 
 #include "platform/app/DeviceState.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 

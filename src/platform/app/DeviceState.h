@@ -5,16 +5,14 @@
 
 #include "platform/app/NetworkReachability.h"
 #include "platform/app/SleepTimeout.h"
-#include "platform/core/Engine.h"
 
 namespace engine {
 
 // The device as one engine sees it: network, quit request, opened addresses, memory, screen
-// and clock settings. It is an engine system so that each engine (each test world) starts from
-// the defaults; settings made before an engine exists go to a spare that no engine reads.
-class DeviceState : public System {
-public:
-    void Run(Stage) override {}
+// and clock settings. Each engine keeps its own, so every engine (every test world) starts
+// from the defaults.
+struct DeviceState {
+    // The running engine's; throws std::logic_error when no engine runs.
     static DeviceState& Current();
 
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/AudioState.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 
 namespace engine {

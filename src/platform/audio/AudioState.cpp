@@ -1,28 +1,10 @@
 #include "platform/audio/AudioState.h"
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 
-namespace {
-AudioState* current = nullptr;
-
-[[maybe_unused]] const bool registered = [] {
-    SystemRegistry::Add(Stage::Render, 900, []() -> std::unique_ptr<System> { return std::make_unique<AudioState>(); });
-    return true;
-}();
-}  // namespace
-
-AudioState::AudioState(bool makeCurrent) {
-    if (makeCurrent) current = this;
-}
-
-AudioState::~AudioState() {
-    if (current == this) current = nullptr;
-}
-
-AudioState& AudioState::Current() {
-    static AudioState spare(false);
-    return current ? *current : spare;
-}
+AudioState& AudioState::Current() { return Engine::CurrentSlots().Get<AudioState>(); }
 
 double AudioState::RealTime() { return Engine::HasCurrent() ? Engine::Current().realtimeSinceStartup() : 0.0; }
 

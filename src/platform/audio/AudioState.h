@@ -3,19 +3,14 @@
 #include <vector>
 
 #include "platform/audio/AudioLog.h"
-#include "platform/core/Engine.h"
 
 namespace engine {
 
-// The audio of one engine: the global pause and the log of what was played. It is an engine
-// system so that each engine (each test world) starts silent, unpaused and with an empty log.
-class AudioState : public System {
+// The audio of one engine: the global pause and the log of what was played. Each engine keeps
+// its own, so every engine (every test world) starts silent, unpaused and with an empty log.
+class AudioState {
 public:
-    explicit AudioState(bool makeCurrent = true);
-    ~AudioState() override;
-    void Run(Stage) override {}
-
-    // The engine's state; without an engine, a spare that nothing else sees.
+    // The running engine's; throws std::logic_error when no engine runs.
     static AudioState& Current();
 
     // Real time with the paused stretches taken out: what sounds play on.

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -29,6 +30,10 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsNameMap : std::false_type {};
+template <class V>
+struct IsNameMap<std::map<std::string, V>> : std::true_type { using Value = V; };
 template <class T, class = void>
 struct IsRecord : std::false_type {};
 template <class T>
@@ -50,6 +55,8 @@ TypeDesc MakeDesc() {
         d.kind = ValueKind::Int; d.name = "int";
     } else if constexpr (std::is_same_v<T, float>) {
         d.kind = ValueKind::Float; d.name = "float";
+    } else if constexpr (std::is_same_v<T, double>) {
+        d.kind = ValueKind::Double; d.name = "double";
     } else if constexpr (std::is_same_v<T, std::string>) {
         d.kind = ValueKind::String; d.name = "string";
     } else if constexpr (std::is_same_v<T, glm::vec3>) {
@@ -78,6 +85,14 @@ TypeDesc MakeDesc() {
         d.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
         d.resize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
         d.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
+    } else if constexpr (IsNameMap<T>::value) {
+        d.kind = ValueKind::Map;
+        d.element = &DescOf<typename IsNameMap<T>::Value>();
+        d.mapClear = [](void* p) { static_cast<T*>(p)->clear(); };
+        d.mapEntry = [](void* p, const std::string& key) -> void* { return &(*static_cast<T*>(p))[key]; };
+        d.mapForEach = [](void* p, const std::function<void(const std::string&, void*)>& fn) {
+            for (auto& [key, value] : *static_cast<T*>(p)) fn(key, &value);
+        };
     } else if constexpr (IsRecord<T>::value) {
         d.kind = ValueKind::Record;
         d.record = &T::RecordType();
@@ -87,6 +102,7 @@ TypeDesc MakeDesc() {
         d.copy = [](void* dst, const void* src) { static_cast<T*>(dst)->CopyBindingsFrom(*static_cast<const T*>(src)); };
         d.bindings = [](void* p) { return &static_cast<T*>(p)->Persistent(); };
         d.clearEvent = [](void* p) { static_cast<T*>(p)->Clear(); };
+        d.eventPassesValue = T::kPassesValue;
     } else if constexpr (std::is_enum_v<T>) {
         d.kind = ValueKind::Enum;
         d.name = "enum";

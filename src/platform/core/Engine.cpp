@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/Behaviour.h"
@@ -8,11 +9,13 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TypeInfo.h"
 
 namespace engine {
 
 namespace {
 Engine* current = nullptr;
+std::vector<Engine*> live;  // in the order they were made
 
 void LogClock(int64_t& frame, double& gameTime) {
     if (!current) return;
@@ -30,7 +33,9 @@ void SystemRegistry::Add(Stage stage, int order, Factory factory) { Systems().pu
 const std::vector<SystemRegistry::Entry>& SystemRegistry::All() { return Systems(); }
 
 Engine::Engine(EngineOptions options) : options_(options), active_(std::make_unique<Scene>("", -1)) {
+    live.push_back(this);
     current = this;
+    TypeRegistry::ResetClassFields();
     Log::SetClock(&LogClock);
     Random::Seed(options_.seed);
     MainThreadQueue::Clear();
@@ -62,12 +67,23 @@ Engine::~Engine() {
     ReleaseAllObjects();
     active_->roots_.clear();
     persistent_.roots_.clear();
-    current = nullptr;
-    Log::SetClock(nullptr);
+    slots_.Clear();
+    std::erase(live, this);
+    if (current == this) {
+        // What the game's class fields still hold of this world goes with it.
+        TypeRegistry::ResetClassFields();
+        current = live.empty() ? nullptr : live.back();
+    }
+    if (!current) Log::SetClock(nullptr);
 }
 
 Engine& Engine::Current() { return *current; }
 bool Engine::HasCurrent() { return current != nullptr; }
+
+SlotStore& Engine::CurrentSlots() {
+    if (!current) throw std::logic_error("no engine is running");
+    return current->slots_;
+}
 
 void Engine::ReportException(std::string_view what, const Object* who, const char* message) {
     std::string text = "Error in " + std::string(what);

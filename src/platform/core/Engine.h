@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/SlotStore.h"
 
 namespace engine {
 
@@ -44,7 +45,8 @@ struct EngineOptions {
     uint32_t seed = 1;
 };
 
-// The world and its frame loop. One engine exists at a time (Engine::Current()).
+// The world and its frame loop. One engine runs at a time (Engine::Current(): the one made
+// last of those that still exist). A new engine starts the game's class fields afresh.
 //
 // A frame (Step):
 //  1. clocks advance; game delta = min(step, 1/3 s) x time scale
@@ -66,6 +68,12 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+
+    // What the other parts of the platform keep for this engine (the device, the audio, the
+    // preferences, the services), and that of the running engine; throws std::logic_error
+    // when no engine runs.
+    SlotStore& slots() { return slots_; }
+    static SlotStore& CurrentSlots();
 
     const EngineOptions& Options() const { return options_; }
     void SetStep(double step) { options_.step = step; }
@@ -187,6 +195,7 @@ private:
     std::vector<bool> pendingFocus_;
     Scheduler scheduler_;
     std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;
+    SlotStore slots_;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,8 @@ protected:
 // A parameterless scene event list.
 class EventList : public EventBase {
 public:
+    static constexpr bool kPassesValue = false;
+
     int AddListener(std::function<void()> fn);
     void RemoveListener(int id);
     void RemoveAllListeners() { listeners_.clear(); }
@@ -52,11 +55,24 @@ private:
     int nextId_ = 1;
 };
 
-// An event that hands a value to its listeners (a slider's value, a service's result).
+namespace detail {
+// A value that a stored binding can receive: what Value holds, or a member of an enumeration.
 template <class T>
+constexpr bool kBindable = std::is_enum_v<std::decay_t<T>> || std::is_constructible_v<Value, T>;
+}  // namespace detail
+
+// An event that hands one to three values to its listeners (a slider's value, a service
+// client's callback with its arguments). Stored bindings without an argument of their own get
+// the value of a one-value event; those of an event of several values call a method that takes
+// none, or its stored argument.
+template <class... Ts>
 class Event : public EventBase {
+    static_assert(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 3, "an event hands one to three values");
+
 public:
-    int AddListener(std::function<void(T)> fn) {
+    static constexpr bool kPassesValue = sizeof...(Ts) == 1 && (detail::kBindable<Ts> && ...);
+
+    int AddListener(std::function<void(Ts...)> fn) {
         listeners_.emplace_back(nextId_, std::move(fn));
         return nextId_++;
     }
@@ -65,14 +81,14 @@ public:
     }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t ListenerCount() const { return listeners_.size(); }
-    void Invoke(T value) const {
-        if constexpr (std::is_constructible_v<Value, T>) {
-            InvokePersistent(Value(value));
+    void Invoke(Ts... values) const {
+        if constexpr (kPassesValue) {
+            InvokePersistent(AsValue(values...));
         } else {
             InvokePersistent(Value());
         }
         auto copy = listeners_;
-        for (auto& [id, fn] : copy) fn(value);
+        for (auto& [id, fn] : copy) fn(values...);
     }
     void Clear() override {
         EventBase::Clear();
@@ -80,7 +96,13 @@ public:
     }
 
 private:
-    std::vector<std::pair<int, std::function<void(T)>>> listeners_;
+    template <class T>
+    static Value AsValue(const T& v) {
+        if constexpr (std::is_enum_v<T>) return Value(static_cast<int>(v));
+        else return Value(v);
+    }
+
+    std::vector<std::pair<int, std::function<void(Ts...)>>> listeners_;
     int nextId_ = 1;
 };
 

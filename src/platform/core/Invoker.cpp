@@ -1,16 +1,40 @@
 #include "platform/core/Invoker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeDesc.h"
 #include "platform/core/TypeInfo.h"
 
 namespace engine {
 
+namespace {
+// A member of the method's enumeration given by number or by name, as its number.
+bool ConvertEnum(const TypeDesc& desc, const Value& arg, Value& out) {
+    const auto& members = desc.enumValues;
+    if (const int* number = std::get_if<int>(&arg)) {
+        if (!members.empty() && std::none_of(members.begin(), members.end(), [&](const auto& m) { return m.second == *number; }))
+            return false;
+        out = *number;
+        return true;
+    }
+    if (const std::string* name = std::get_if<std::string>(&arg)) {
+        for (const auto& [member, number] : members)
+            if (member == *name) {
+                out = number;
+                return true;
+            }
+    }
+    return false;
+}
+}  // namespace
+
 bool ConvertArg(const MethodInfo& method, const Value& arg, Value& out) {
     ArgKind have = KindOf(arg);
+    if (method.arg == ArgKind::Enum) return ConvertEnum(*method.argEnum, arg, out);
     if (have == method.arg) {
         if (have == ArgKind::Object && method.argType) {
             const auto& r = std::get<Ref<Object>>(arg);
@@ -45,8 +69,16 @@ bool CallMethod(Object& target, std::string_view method, const Value& arg) {
     }
     Value converted;
     if (!ConvertArg(*m, arg, converted)) {
-        Log::Warning("Method '" + std::string(method) + "' of " + target.GetType().Name() + " takes " +
-                     ArgKindName(m->arg) + ", not " + ArgKindName(KindOf(arg)));
+        std::string wanted = ArgKindName(m->arg), given = ArgKindName(KindOf(arg));
+        if (m->arg == ArgKind::Enum) {
+            wanted.clear();
+            for (const auto& [name, number] : m->argEnum->enumValues)
+                wanted += (wanted.empty() ? "one of " : ", ") + name + " (" + std::to_string(number) + ")";
+            if (wanted.empty()) wanted = "a number";
+            if (const int* number = std::get_if<int>(&arg)) given = std::to_string(*number);
+            else if (const std::string* name = std::get_if<std::string>(&arg)) given = "'" + *name + "'";
+        }
+        Log::Warning("Method '" + std::string(method) + "' of " + target.GetType().Name() + " takes " + wanted + ", not " + given);
         return false;
     }
     m->call(&target, converted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,8 @@ public:
         f.hasRange = true; f.rangeMin = lo; f.rangeMax = hi;
         return *this;
     }
+    // No upper bound.
+    FieldsBuilder& AtLeast(float lo) { return Range(lo, std::numeric_limits<float>::infinity()); }
 
 private:
     template <class F>
@@ -85,6 +88,22 @@ public:
         return Add(std::move(name), ArgKind::Object, &U::StaticType(), [m](Object* o, const Value& v) {
             (Self(o)->*m)(RefCast<U>(std::get<Ref<Object>>(v)));
         });
+    }
+    // A member of an enumeration with EnumNames: scene bindings give it by name or by number.
+    template <class E>
+        requires std::is_enum_v<E>
+    TypeBuilder& Method(std::string name, void (T::*m)(E)) {
+        Add(std::move(name), ArgKind::Enum, nullptr, [m](Object* o, const Value& v) { (Self(o)->*m)(static_cast<E>(std::get<int>(v))); });
+        info_.LastMethod().argEnum = &DescOf<E>();
+        return *this;
+    }
+    // A static field of the class (`instance`): one copy for the game, which every new engine
+    // puts back to the value it held when the class was registered; so the field's definition,
+    // with its first value, comes before ENGINE_REGISTER in the class's source file.
+    template <class F>
+    TypeBuilder& ClassField(std::string name, F* field) {
+        info_.AddClassField(std::move(name), [field, first = *field] { *field = first; });
+        return *this;
     }
     // A routine that can be started by its method name.
     TypeBuilder& Routine(std::string name, engine::Routine (T::*m)()) {

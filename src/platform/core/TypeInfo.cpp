@@ -13,6 +13,7 @@ std::string TypeDesc::Name() const {
     switch (kind) {
         case ValueKind::ObjectRef: return refType().Name();
         case ValueKind::List: return "list of " + element->Name();
+        case ValueKind::Map: return "map of " + element->Name();
         case ValueKind::Record: return record->Name();
         default: return name;
     }
@@ -60,6 +61,10 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
+void TypeInfo::ResetClassFields() const {
+    for (const auto& f : classFields_) f.reset();
+}
+
 namespace {
 struct Registry {
     std::map<std::string, const TypeInfo*, std::less<>> byName;
@@ -84,6 +89,17 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 const std::vector<const TypeInfo*>& TypeRegistry::All() { return Reg().all; }
 
+void TypeRegistry::ResetClassFields() {
+    for (const TypeInfo* t : Reg().all) t->ResetClassFields();
+}
+
+namespace {
+bool MayHoldRefs(ValueKind kind) {
+    return kind == ValueKind::ObjectRef || kind == ValueKind::Record || kind == ValueKind::List ||
+           kind == ValueKind::Map || kind == ValueKind::EventList;
+}
+}  // namespace
+
 void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<Object>&)>& fn) {
     switch (desc.kind) {
         case ValueKind::ObjectRef: {
@@ -94,13 +110,15 @@ void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<O
             break;
         }
         case ValueKind::List: {
-            if (desc.element->kind != ValueKind::ObjectRef && desc.element->kind != ValueKind::Record &&
-                desc.element->kind != ValueKind::List && desc.element->kind != ValueKind::EventList)
-                break;
+            if (!MayHoldRefs(desc.element->kind)) break;
             size_t n = desc.size(value);
             for (size_t i = 0; i < n; ++i) VisitRefs(*desc.element, desc.at(value, i), fn);
             break;
         }
+        case ValueKind::Map:
+            if (MayHoldRefs(desc.element->kind))
+                desc.mapForEach(value, [&](const std::string&, void* v) { VisitRefs(*desc.element, v, fn); });
+            break;
         case ValueKind::Record:
             for (const auto& f : desc.record->OwnFields()) VisitRefs(*f.type, f.address(value), fn);
             break;

@@ -33,6 +33,7 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     const TypeInfo* argType = nullptr;  // ArgKind::Object: the type the argument must have
+    const TypeDesc* argEnum = nullptr;  // ArgKind::Enum: the enumeration, with its names
     std::function<void(Object* self, const Value& arg)> call;
     std::function<Routine(Object* self)> routine;  // set for routines started by name
 };
@@ -77,6 +78,12 @@ public:
     const MethodInfo* FindMethod(std::string_view name) const;
     const std::vector<MethodInfo>& OwnMethods() const { return methods_; }
     void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
+    MethodInfo& LastMethod() { return methods_.back(); }
+
+    // Static fields of the class (a singleton's instance): the game has one copy, which every
+    // new engine puts back to the value it held when the class was registered.
+    void AddClassField(std::string name, std::function<void()> reset) { classFields_.push_back({std::move(name), std::move(reset)}); }
+    void ResetClassFields() const;
 
     // Data assets made from an editor menu: the menu path and the default asset name.
     void SetMenu(std::string path, std::string defaultName) { menuPath_ = std::move(path); menuDefaultName_ = std::move(defaultName); }
@@ -88,6 +95,11 @@ private:
     Factory factory_;
     SelfFn self_;
     std::vector<MethodInfo> methods_;
+    struct ClassField {
+        std::string name;
+        std::function<void()> reset;
+    };
+    std::vector<ClassField> classFields_;
     std::string menuPath_, menuDefaultName_;
 };
 
@@ -97,6 +109,8 @@ public:
     static void Add(const TypeInfo* type);
     static const TypeInfo* Find(std::string_view name);
     static const std::vector<const TypeInfo*>& All();
+    // Every class field of every class back to its first value (a new engine).
+    static void ResetClassFields();
 };
 
 // Walks every object reference inside a value of a registered type (fields, lists, records,

@@ -21,6 +21,7 @@ const char* ArgKindName(ArgKind kind) {
         case ArgKind::Float: return "float";
         case ArgKind::String: return "string";
         case ArgKind::Object: return "object";
+        case ArgKind::Enum: return "enum";
     }
     return "none";
 }

@@ -1,5 +1,6 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <bit>
@@ -44,10 +45,8 @@ struct PrefsState {
     PreferenceStore::SaveStep failStep = PreferenceStore::SaveStep::None;
 };
 
-PrefsState& State() {
-    static PrefsState state;
-    return state;
-}
+// The running engine's store.
+PrefsState& State() { return Engine::CurrentSlots().Get<PrefsState>(); }
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
@@ -418,14 +417,6 @@ void PreferenceStore::Close() {
     s.values.clear();
     s.dir.clear();
     s.dirty = false;
-}
-
-void PreferenceStore::ResetForTests() {
-    PrefsState& s = State();
-    s.values.clear();
-    s.dir.clear();
-    s.dirty = false;
-    s.failStep = SaveStep::None;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) {

@@ -5,9 +5,11 @@
 
 namespace engine {
 
-// The process-wide preference store: integers, floats and strings by key, kept in memory and
-// written to "<dataDir>/prefs.dat" on Save. Without Open there is no file and Save does nothing.
-// Main thread only.
+// The preference store of the running engine (each engine has its own, empty until Open):
+// integers, floats and strings by key, kept in memory and written to "<dataDir>/prefs.dat" on
+// Save. Without Open there is no file and Save does nothing. An engine that ends without Save
+// or Close drops what was not saved, as an app that is killed does. Main thread only; every
+// call throws std::logic_error when no engine runs.
 class PreferenceStore {
 public:
     // The steps of a save, in order; a failure names its step.
@@ -19,8 +21,6 @@ public:
     static void Open(const std::string& dataDir);
     // Saves when there are unsaved changes, then forgets the directory and every key.
     static void Close();
-    // Forgets the directory, every key and any injected failure, without writing.
-    static void ResetForTests();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);

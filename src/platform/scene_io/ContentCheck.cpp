@@ -9,6 +9,8 @@
 #include "platform/scene_io/ContentReader.h"
 #include "platform/scene_io/Diagnostics.h"
 #include "platform/scene_io/SceneBuilder.h"
+#include "platform/scene_io/SettingsReader.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace engine {
 
@@ -50,6 +52,12 @@ int CheckContent(const std::string& directory, std::ostream& out) {
             ContentReader::Scene(file, text, assets, diagnostics, roots)) SceneBuilder::Discard(roots);
     }
     SceneBuilder::Discard(assets.Templates());
+
+    const std::string servicesFile = (dir / "services.yaml").string();
+    if (fs::exists(servicesFile, ec)) {
+        ServiceSettings settings;
+        SettingsReader::ReadFile(servicesFile, settings, diagnostics);
+    }
 
     for (const auto& m : diagnostics.Messages()) out << m << "\n";
     return diagnostics.Empty() ? 0 : 1;

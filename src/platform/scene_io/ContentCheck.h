@@ -5,9 +5,10 @@
 
 namespace engine {
 
-// `duskroad check`: reads the build list, the asset file and every scene file of the content
-// directory, prints each problem as "file:line:column: message" and returns non-zero when
-// there is any. A scene on the build list without a file is a problem too.
+// `duskroad check`: reads the build list, the asset file, every scene file and the service
+// settings (services.yaml, when there is one) of the content directory, prints each problem as
+// "file:line:column: message" and returns non-zero when there is any. A scene on the build
+// list without a file is a problem too.
 int CheckContent(const std::string& directory, std::ostream& out);
 
 }  // namespace engine

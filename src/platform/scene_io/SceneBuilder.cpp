@@ -18,6 +18,7 @@ const char* KindWanted(ValueKind kind) {
         case ValueKind::Bool: return "a bool (true or false)";
         case ValueKind::Int: return "an int";
         case ValueKind::Float: return "a number";
+        case ValueKind::Double: return "a number";
         case ValueKind::String: return "a string";
         case ValueKind::Vector3: return "a Vector3 [x, y, z]";
         case ValueKind::Quaternion: return "a rotation [x, y, z] in degrees";
@@ -36,6 +37,7 @@ const char* ArgWanted(ArgKind kind) {
         case ArgKind::Float: return "a number";
         case ArgKind::String: return "a string";
         case ArgKind::Object: return "{ref: path} or {asset: name}";
+        case ArgKind::Enum:
         case ArgKind::None: break;
     }
     return "no argument";
@@ -225,6 +227,9 @@ void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YAML::Node&
         case ValueKind::Float:
             if (!YamlReader::ToFloat(node, *static_cast<float*>(slot))) Wrong(at, where, KindWanted(desc.kind), node);
             return;
+        case ValueKind::Double:
+            if (!YamlReader::ToDouble(node, *static_cast<double*>(slot))) Wrong(at, where, KindWanted(desc.kind), node);
+            return;
         case ValueKind::String:
             if (node.IsScalar()) *static_cast<std::string*>(slot) = node.Scalar();
             else Wrong(at, where, KindWanted(desc.kind), node);
@@ -269,6 +274,14 @@ void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YAML::Node&
                 ReadValue(*desc.element, desc.at(slot, i), items[i], items[i].Mark(), where, scope);
             return;
         }
+        case ValueKind::Map: {
+            std::vector<YamlReader::Entry> entries;
+            if (!node.IsNull() && !reader_.Entries(node, where, entries)) return;
+            desc.mapClear(slot);
+            for (const auto& e : entries)
+                ReadValue(*desc.element, desc.mapEntry(slot, e.key), e.value, e.At(), where + " at '" + e.key + "'", scope);
+            return;
+        }
         case ValueKind::Record:
             ReadRecord(*desc.record, slot, node, at, where, scope);
             return;
@@ -307,27 +320,9 @@ void SceneBuilder::ReadRecord(const RecordInfo& record, void* slot, const YAML::
 }
 
 void SceneBuilder::ReadEnum(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at, const std::string& where) {
-    std::string names;
-    for (const auto& [name, value] : desc.enumValues) names += (names.empty() ? "" : ", ") + name;
-    const std::string wanted = names.empty() ? "a number" : "one of " + names + " (or its number)";
-    if (!node.IsScalar()) {
-        Wrong(at, where, wanted, node);
-        return;
-    }
-    for (const auto& [name, value] : desc.enumValues) {
-        if (name == node.Scalar()) {
-            desc.setEnum(slot, value);
-            return;
-        }
-    }
     int number = 0;
-    if (YamlReader::ToInt(node, number) &&
-        (desc.enumValues.empty() ||
-         std::any_of(desc.enumValues.begin(), desc.enumValues.end(), [&](const auto& v) { return v.second == number; }))) {
-        desc.setEnum(slot, number);
-        return;
-    }
-    Wrong(at, where, wanted, node);
+    if (YamlReader::ToEnum(desc, node, number)) desc.setEnum(slot, number);
+    else Wrong(at, where, YamlReader::EnumWanted(desc), node);
 }
 
 bool SceneBuilder::ReadText(const YamlReader::Entry& entry, const char* wanted, Text& out) {
@@ -388,7 +383,7 @@ void SceneBuilder::ReadBindings(const TypeDesc& desc, void* slot, const YAML::No
         std::vector<YamlReader::Entry> entries;
         if (!reader_.Entries(item, "a binding {target, method}", entries)) continue;
         PendingBinding b;
-        b.needsArg = &desc == &DescOf<EventList>();
+        b.needsArg = !desc.eventPassesValue;
         b.scope = scope;
         bool ok = true;
         for (const auto& e : entries) {
@@ -510,6 +505,15 @@ bool SceneBuilder::ReadArg(const MethodInfo& method, const std::string& owner, c
         case ArgKind::String:
             if ((ok = node.IsScalar())) out = node.Scalar();
             break;
+        case ArgKind::Enum: {
+            int v;
+            if (YamlReader::ToEnum(*method.argEnum, node, v)) {
+                out = v;
+                return true;
+            }
+            Wrong(node.Mark(), where, YamlReader::EnumWanted(*method.argEnum), node);
+            return false;
+        }
         case ArgKind::Object: {
             if (node.IsNull()) {
                 out = Ref<Object>();
@@ -555,7 +559,8 @@ void SceneBuilder::ResolveBinding(const PendingBinding& b) {
     if (b.hasArg) {
         if (!ReadArg(*m, type.Name(), b.arg, b.scope, arg)) return;
     } else if (b.needsArg && m->arg != ArgKind::None) {
-        reader_.Error(b.method.mark, "method '" + name + "' of " + type.Name() + " needs an argument: " + ArgWanted(m->arg));
+        const std::string wanted = m->arg == ArgKind::Enum ? YamlReader::EnumWanted(*m->argEnum) : ArgWanted(m->arg);
+        reader_.Error(b.method.mark, "method '" + name + "' of " + type.Name() + " needs an argument: " + wanted);
         return;
     }
     (*b.calls)[b.index] = PersistentCall{Ref<Object>(target), name, std::move(arg)};

@@ -103,12 +103,42 @@ bool ParseWhole(const std::string& s, T& out) {
 
 bool YamlReader::ToInt(const YAML::Node& node, int& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
 
-bool YamlReader::ToFloat(const YAML::Node& node, float& out) {
-    // "nan" and "inf" parse, but no position, volume or time in the game means either.
-    float v = 0;
+namespace {
+// "nan" and "inf" parse, but no position, volume, time or amount in the game means either.
+template <class T>
+bool ToFinite(const YAML::Node& node, T& out) {
+    T v = 0;
     if (!node.IsScalar() || !ParseWhole(node.Scalar(), v) || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+}  // namespace
+
+bool YamlReader::ToFloat(const YAML::Node& node, float& out) { return ToFinite(node, out); }
+
+bool YamlReader::ToDouble(const YAML::Node& node, double& out) { return ToFinite(node, out); }
+
+bool YamlReader::ToEnum(const TypeDesc& desc, const YAML::Node& node, int& out) {
+    if (!node.IsScalar()) return false;
+    for (const auto& [name, value] : desc.enumValues) {
+        if (name == node.Scalar()) {
+            out = value;
+            return true;
+        }
+    }
+    int number = 0;
+    if (!ToInt(node, number)) return false;
+    if (!desc.enumValues.empty() &&
+        std::none_of(desc.enumValues.begin(), desc.enumValues.end(), [&](const auto& v) { return v.second == number; }))
+        return false;
+    out = number;
+    return true;
+}
+
+std::string YamlReader::EnumWanted(const TypeDesc& desc) {
+    std::string names;
+    for (const auto& [name, value] : desc.enumValues) names += (names.empty() ? "" : ", ") + name;
+    return names.empty() ? "a number" : "one of " + names + " (or its number)";
 }
 
 bool YamlReader::ToFloats(const YAML::Node& node, size_t count, float* out) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/TypeDesc.h"
 #include "platform/scene_io/Diagnostics.h"
 
 namespace engine {
@@ -49,6 +50,11 @@ public:
     static bool ToBool(const YAML::Node& node, bool& out);
     static bool ToInt(const YAML::Node& node, int& out);
     static bool ToFloat(const YAML::Node& node, float& out);
+    static bool ToDouble(const YAML::Node& node, double& out);
+    // A member of the enumeration `desc`, by name or by number.
+    static bool ToEnum(const TypeDesc& desc, const YAML::Node& node, int& out);
+    // "one of A, B, C (or its number)", for messages.
+    static std::string EnumWanted(const TypeDesc& desc);
     // A list of exactly `count` numbers.
     static bool ToFloats(const YAML::Node& node, size_t count, float* out);
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/services/sim/SimAnalyticsClient.h"
+#include "platform/services/ServiceContext.h"
 
 namespace engine {
 
@@ -20,12 +20,13 @@ constexpr std::array<std::pair<DependencyStatus, const char*>, 8> kNames{{
     {DependencyStatus::Other, "Other"},
 }};
 
-std::unique_ptr<AnalyticsClient>& Installed() {
-    static std::unique_ptr<AnalyticsClient> client;
-    return client;
-}
-
 }  // namespace
+
+std::vector<std::pair<std::string, int>> EnumNames<DependencyStatus>::Get() {
+    std::vector<std::pair<std::string, int>> names;
+    for (const auto& [s, name] : kNames) names.emplace_back(name, static_cast<int>(s));
+    return names;
+}
 
 const char* DependencyStatusName(DependencyStatus status) {
     for (const auto& [s, name] : kNames)
@@ -33,18 +34,8 @@ const char* DependencyStatusName(DependencyStatus status) {
     return "Other";
 }
 
-std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name) {
-    for (const auto& [s, n] : kNames)
-        if (name == n) return s;
-    return std::nullopt;
-}
+AnalyticsClient& AnalyticsClient::Current() { return ServiceContext::Current().analytics(); }
 
-AnalyticsClient& AnalyticsClient::Current() {
-    auto& client = Installed();
-    if (!client) client = std::make_unique<SimAnalyticsClient>();
-    return *client;
-}
-
-void AnalyticsClient::Install(std::unique_ptr<AnalyticsClient> client) { Installed() = std::move(client); }
+void AnalyticsClient::Install(std::unique_ptr<AnalyticsClient> client) { ServiceContext::Current().Install(std::move(client)); }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Describe.h"
 #include "platform/services/AnalyticsParameter.h"
 #include "platform/services/ServiceTask.h"
 
@@ -14,8 +14,12 @@ namespace engine {
 // Outcome of the analytics client's dependency check: available, or why not.
 enum class DependencyStatus { Available, Missing, Outdated, Updating, Disabled, PermissionDenied, Invalid, Other };
 
+template <>
+struct EnumNames<DependencyStatus> {
+    static std::vector<std::pair<std::string, int>> Get();
+};
+
 const char* DependencyStatusName(DependencyStatus status);
-std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name);
 
 // The analytics service as the game uses it. Events are accepted at any time, before the
 // dependency check has finished and after it failed, whether collection is enabled or not.
@@ -31,7 +35,8 @@ public:
     virtual void LogEvent(const std::string& name) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
 
-    // The installed client; the simulated one unless another was installed. Main thread only.
+    // The running engine's client (its service context's): the simulated one unless another
+    // was installed. Main thread only.
     static AnalyticsClient& Current();
     static void Install(std::unique_ptr<AnalyticsClient> client);
 };

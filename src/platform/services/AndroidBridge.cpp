@@ -1,22 +1,13 @@
 #include "platform/services/AndroidBridge.h"
 
-#include "platform/services/sim/SimAndroidBridge.h"
+#include <utility>
+
+#include "platform/services/ServiceContext.h"
 
 namespace engine {
 
-namespace {
-std::unique_ptr<AndroidBridge>& Installed() {
-    static std::unique_ptr<AndroidBridge> bridge;
-    return bridge;
-}
-}  // namespace
+AndroidBridge& AndroidBridge::Current() { return ServiceContext::Current().android(); }
 
-AndroidBridge& AndroidBridge::Current() {
-    auto& bridge = Installed();
-    if (!bridge) bridge = std::make_unique<SimAndroidBridge>();
-    return *bridge;
-}
-
-void AndroidBridge::Install(std::unique_ptr<AndroidBridge> bridge) { Installed() = std::move(bridge); }
+void AndroidBridge::Install(std::unique_ptr<AndroidBridge> bridge) { ServiceContext::Current().Install(std::move(bridge)); }
 
 }  // namespace engine

@@ -32,7 +32,8 @@ public:
     // Never fails; releasing none does nothing.
     virtual void Release(AndroidHandle handle) noexcept = 0;
 
-    // The installed bridge; the stand-in unless another was installed.
+    // The running engine's bridge (its service context's): the stand-in unless another was
+    // installed.
     static AndroidBridge& Current();
     static void Install(std::unique_ptr<AndroidBridge> bridge);
 };

@@ -1,50 +1,26 @@
 #include "platform/services/JsonLines.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 
 namespace engine {
 
-std::string JsonLines::Quote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) out += fmt::format("\\u{:04x}", c);
-                else out += ch;
-        }
-    }
-    out += '"';
-    return out;
+std::string JsonLines::Line(const nlohmann::ordered_json& record) {
+    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string JsonLines::Number(double value) {
-    if (!std::isfinite(value)) return "null";
-    return fmt::format("{}", value);
-}
-
-bool JsonLines::Append(const std::string& path, std::string_view line) {
-    static std::set<std::string> reported;
+bool JsonLines::Append(const std::string& path, const nlohmann::ordered_json& record) {
     auto fail = [&](const std::string& why) {
-        if (reported.insert(path).second) Log::Warning("Cannot write \"" + path + "\": " + why);
+        if (reported_.insert(path).second) Log::Warning("Cannot write \"" + path + "\": " + why);
         return false;
     };
+    const std::string line = Line(record);
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

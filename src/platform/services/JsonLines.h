@@ -1,21 +1,25 @@
 #pragma once
 
+#include <set>
 #include <string>
-#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
-// Records of the simulated services, one JSON object a line, appended to files in the data
-// directory so that a run can be checked afterwards line by line.
+// Records of the simulated services, one JSON object a line, appended to a file so that a run
+// can be checked afterwards line by line. Members keep the order in which they were added.
 class JsonLines {
 public:
-    // `text` as a JSON string literal (UTF-8 passed through, control characters escaped).
-    static std::string Quote(std::string_view text);
-    // Shortest form that reads back as the same double; JSON has no infinities or NaN: null.
-    static std::string Number(double value);
-    // Appends `line` and a newline to `path`, creating the file and its directory when missing.
-    // A failure is logged once per path; the line is then lost to the file only.
-    static bool Append(const std::string& path, std::string_view line);
+    // The record as one line: compact, text that is not UTF-8 replaced by U+FFFD, numbers that
+    // are not finite as null.
+    static std::string Line(const nlohmann::ordered_json& record);
+    // Appends the record's line and a newline to `path`, creating the file and its directory
+    // when missing. A failure is logged once per path; the line is then lost to the file only.
+    bool Append(const std::string& path, const nlohmann::ordered_json& record);
+
+private:
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine

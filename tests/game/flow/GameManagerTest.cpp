@@ -125,14 +125,8 @@ void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PreferenceStore::ResetForTests();
-        GameManager::instance = {};
         w.AddScene("MainMenu", [] { return std::vector<Ref<GameObject>>{GameObject::Create("Menu")}; });
         w.AddScene("GameplayScene", [this] { return BuildGameplay(g, startInCar); });
-    }
-    void TearDown() override {
-        GameManager::instance = {};
-        PreferenceStore::ResetForTests();
     }
     // Loads the gameplay scene; the manager's first run comes in the same frame.
     void Play() {

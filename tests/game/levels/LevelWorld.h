@@ -68,8 +68,6 @@ struct Row {
 class LevelWorld {
 public:
     LevelWorld() {
-        engine::PreferenceStore::ResetForTests();
-        GameManager::instance = nullptr;
         canvas = w.Make("Canvas");
         objective = w.Add<engine::Text>(w.Make("Objective", canvas));
         footCanvas = w.Make("FootCanvas");
@@ -77,7 +75,6 @@ public:
         root = w.Make("Level", nullptr, false);
         source = w.Add<engine::AudioSource>(root);
     }
-    ~LevelWorld() { GameManager::instance = nullptr; }
 
     // Clips named clip0, clip1, ... of one second each.
     static std::vector<engine::Ref<engine::AudioClip>> Clips(int count) {

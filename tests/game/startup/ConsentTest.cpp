@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,9 @@ TEST_F(AnalyticsStartTest, AnyOtherStatusLogsOneErrorWithItsNameAndLeavesCollect
                                DependencyStatus::Disabled, DependencyStatus::PermissionDenied, DependencyStatus::Invalid,
                                DependencyStatus::Other}) {
         Log::Clear();
-        SimAnalyticsClient& client = SimAnalyticsClient::InstallFresh();
+        auto fresh = std::make_unique<SimAnalyticsClient>();
+        SimAnalyticsClient& client = *fresh;
+        AnalyticsClient::Install(std::move(fresh));
         ServiceSettings::Current().analytics.dependencyStatus = s;
         w.Add<analyticsInitialization>(w.Make("Analytics"));
         w.Step(5);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Ads_Scripts/RemoteConfigurationSetting.h"
+#include "Scripts/GameManager.h"
+#include "Scripts/InternetManager.h"
 #include "Ads_Scripts/Splashscene.h"
 #include "SplashLoading.h"
 #include "StartupTest.h"
@@ -17,16 +19,29 @@ struct RemoteConfigurationSettingTestAccess {
     static void SetInstance(RemoteConfigurationSetting* c) {
         RemoteConfigurationSetting::instance_ = Ref<RemoteConfigurationSetting>(c);
     }
-    static void Clear() { RemoteConfigurationSetting::instance_.reset(); }
 };
 
 namespace {
 
+// The game's singletons belong to the run that set them: a new engine starts with none.
+TEST(SingletonsTest, ANewEngineHoldsNoInstanceOfTheLastOne) {
+    {
+        testing_support::TestWorld first;
+        RemoteConfigurationSettingTestAccess::SetInstance(first.Add<RemoteConfigurationSetting>(first.Make("Remote")));
+        first.Add<InternetManager>(first.Make("Internet"));
+        GameManager::instance = Ref<GameManager>(first.Add<GameManager>(first.Make("Game", nullptr, false)));
+        ASSERT_TRUE(RemoteConfigurationSetting::instance().exists());
+        ASSERT_TRUE(InternetManager::instance.exists());
+        ASSERT_TRUE(GameManager::instance.exists());
+    }
+    testing_support::TestWorld second;
+    EXPECT_FALSE(RemoteConfigurationSetting::instance().isSet());
+    EXPECT_FALSE(InternetManager::instance.isSet());
+    EXPECT_FALSE(GameManager::instance.isSet());
+}
+
 class ProgressTest : public StartupTest {
 protected:
-    ProgressTest() { RemoteConfigurationSettingTestAccess::Clear(); }
-    ~ProgressTest() override { RemoteConfigurationSettingTestAccess::Clear(); }
-
     Splashscene* MakeScreen(float duration = 5.0f, bool widgets = true) {
         GameObject* canvas = w.Make("Canvas");
         auto* s = w.Add<Splashscene>(canvas);

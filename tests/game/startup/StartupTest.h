@@ -17,24 +17,17 @@
 #include "platform/services/sim/SimAndroidBridge.h"
 #include "support/TestWorld.h"
 
-// A world with the game's build list (empty scenes), a fresh preference store and fresh
-// simulated services, on a reachable network.
+// A world with the game's build list (empty scenes); like every world it has its own empty
+// preference store and simulated services, on a reachable network.
 class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
-        engine::PreferenceStore::ResetForTests();
-        engine::ServiceSettings::ResetForTests();
-        engine::Application::SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         for (const char* name : {"Consent", "Startup", "GameIntro", "MainMenu", "GameplayScene"}) {
             w.AddScene(name, [this, n = std::string(name)] {
                 auto it = builders.find(n);
                 return it == builders.end() ? std::vector<engine::Ref<engine::GameObject>>{} : it->second();
             });
         }
-    }
-    ~StartupTest() override {
-        engine::PreferenceStore::ResetForTests();
-        engine::ServiceSettings::ResetForTests();
     }
 
     std::string SceneName() { return w.engine.ActiveScene().name(); }
@@ -66,6 +59,6 @@ protected:
     // What the scenes of the build list hold when loaded; unlisted ones are empty.
     std::map<std::string, testing_support::TestWorld::SceneFn> builders;
     testing_support::TestWorld w;
-    engine::SimAnalyticsClient& analytics = engine::SimAnalyticsClient::InstallFresh();
-    engine::SimAndroidBridge& android = engine::SimAndroidBridge::InstallFresh();
+    engine::SimAnalyticsClient& analytics = engine::SimAnalyticsClient::Current();
+    engine::SimAndroidBridge& android = engine::SimAndroidBridge::Current();
 };

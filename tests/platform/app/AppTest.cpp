@@ -81,10 +81,11 @@ TEST_F(AppTest, QuitIsRequestedOnceAndSavesThePreferences) {
     EXPECT_TRUE(Application::IsQuitRequested());
     EXPECT_EQ(Trace::Texts("quit").size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(PreferenceStore::FilePath()));
-    PreferenceStore::ResetForTests();
-    PreferenceStore::Open(dir.string());
-    EXPECT_EQ(PreferenceStore::GetInt("SavedLevel"), 3);
-    PreferenceStore::ResetForTests();
+    {
+        TestWorld relaunch;
+        PreferenceStore::Open(dir.string());
+        EXPECT_EQ(PreferenceStore::GetInt("SavedLevel"), 3);
+    }
     std::filesystem::remove_all(dir);
 }
 

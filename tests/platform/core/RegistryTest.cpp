@@ -14,6 +14,17 @@ namespace {
 
 std::vector<std::string> heard;
 
+enum class Side { Left = 0, Right = 3 };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Side> {
+    static std::vector<std::pair<std::string, int>> Get() { return {{"Left", 0}, {"Right", 3}}; }
+};
+
+namespace {
+
 struct Line {
     ENGINE_RECORD(Line);
     std::string text;
@@ -31,6 +42,11 @@ public:
     void Hear() { heard.push_back(GetName()); }
     void HearInt(int v) { heard.push_back(GetName() + ":" + std::to_string(v)); }
     void HearFloat(float v) { heard.push_back(GetName() + ":" + std::to_string(v)); }
+    void HearSide(Side v) { heard.push_back(GetName() + ":side " + std::to_string(static_cast<int>(v))); }
+
+    // The game's singletons: one copy, that each new engine starts afresh.
+    static Ref<Listener> instance;
+    static bool firstOpen;
 
     Ref<GameObject> other;
     Ref<Listener> peer;
@@ -39,7 +55,12 @@ public:
     int count = 0;
 };
 
+Ref<Listener> Listener::instance;
+bool Listener::firstOpen = true;
+
 ENGINE_REGISTER(Listener) {
+    t.ClassField("instance", &Listener::instance);
+    t.ClassField("firstOpen", &Listener::firstOpen);
     t.Heading("Links");
     t.Field("other", &Listener::other);
     t.Field("peer", &Listener::peer);
@@ -50,6 +71,7 @@ ENGINE_REGISTER(Listener) {
     t.Method("Hear", &Listener::Hear);
     t.Method("HearInt", &Listener::HearInt);
     t.Method("HearFloat", &Listener::HearFloat);
+    t.Method("HearSide", &Listener::HearSide);
 }
 
 class RegistryTest : public ::testing::Test {
@@ -106,6 +128,59 @@ TEST_F(RegistryTest, TypedEventPassesItsValueToBindingsWithoutAnArgument) {
     changed.Invoke(0.25f);
     EXPECT_EQ(heard, (std::vector<std::string>{"A:0.250000"}));
     EXPECT_EQ(got, 0.25f);
+}
+
+TEST_F(RegistryTest, AnEnumArgumentComesByNumberOrByNameAndAnythingElseIsRefused) {
+    auto* la = w.Add<Listener>(w.Make("A"));
+    Log::Clear();
+    EXPECT_TRUE(CallMethod(*la, "HearSide", 3));
+    EXPECT_TRUE(CallMethod(*la, "HearSide", std::string("Left")));
+    EXPECT_FALSE(CallMethod(*la, "HearSide", 1)) << "no member is numbered 1";
+    EXPECT_FALSE(CallMethod(*la, "HearSide", std::string("Up")));
+    EXPECT_FALSE(CallMethod(*la, "HearSide", true));
+    EXPECT_EQ(heard, (std::vector<std::string>{"A:side 3", "A:side 0"}));
+    EXPECT_EQ(Log::Entries().size(), 3u);
+    EXPECT_EQ(Log::Entries()[0].text, "Method 'HearSide' of Listener takes one of Left (0), Right (3), not 1");
+    EXPECT_EQ(Log::Entries()[1].text, "Method 'HearSide' of Listener takes one of Left (0), Right (3), not 'Up'");
+    EXPECT_EQ(Log::Entries()[2].text, "Method 'HearSide' of Listener takes one of Left (0), Right (3), not bool");
+}
+
+TEST_F(RegistryTest, EventsOfSeveralValuesHandThemAllToListenersAndOnlyStoredArgumentsToBindings) {
+    auto* la = w.Add<Listener>(w.Make("A"));
+    Event<std::string, Side> pair;
+    Event<int, float, std::string> three;
+    std::string got;
+    pair.AddListener([&](std::string unit, Side side) { got += unit + " " + std::to_string(static_cast<int>(side)) + ";"; });
+    three.AddListener([&](int a, float b, std::string c) { got += std::to_string(a) + std::to_string(b) + c + ";"; });
+    TestWorld::Bind(pair, la, "Hear");
+    TestWorld::Bind(pair, la, "HearSide", 3);
+    TestWorld::Bind(three, la, "HearInt", 9);
+    pair.Invoke("unit", Side::Left);
+    three.Invoke(1, 0.5f, "x");
+    EXPECT_EQ(got, "unit 0;10.500000x;");
+    EXPECT_EQ(heard, (std::vector<std::string>{"A", "A:side 3", "A:9"}));
+
+    // An event of one enumeration passes it on as its number.
+    heard.clear();
+    Event<Side> side;
+    TestWorld::Bind(side, la, "HearSide");
+    TestWorld::Bind(side, la, "HearInt");
+    side.Invoke(Side::Right);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A:side 3", "A:3"}));
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(RegistryTest, ClassFieldsStartAfreshWithEveryNewEngine) {
+    auto* la = w.Add<Listener>(w.Make("A"));
+    Listener::instance = Ref<Listener>(la);
+    Listener::firstOpen = false;
+    {
+        TestWorld next;
+        EXPECT_FALSE(Listener::instance.isSet()) << "the first world's object is not held by the next";
+        EXPECT_TRUE(Listener::firstOpen) << "back to the value it was declared with";
+        Listener::firstOpen = false;
+    }
+    EXPECT_TRUE(Listener::firstOpen) << "an engine that ends leaves nothing of its own behind";
 }
 
 TEST_F(RegistryTest, CallingAnUnknownMethodOrWrongArgumentWarns) {

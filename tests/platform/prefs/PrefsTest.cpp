@@ -1,5 +1,6 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,23 +52,25 @@ protected:
         std::string pattern = testing::TempDir() + "prefs-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
         dir = pattern;
-        PreferenceStore::ResetForTests();
         Log::Clear();
     }
 
     void TearDown() override {
-        PreferenceStore::ResetForTests();
+        engine.reset();
         fs::remove_all(dir);
     }
 
     std::string File() const { return dir + "/prefs.dat"; }
 
-    // Drops memory without writing and loads what is on disk.
+    // A new engine, as a relaunch: what was not saved is gone, and the store loads what is on disk.
     void Reopen() {
-        PreferenceStore::ResetForTests();
+        engine.reset();
+        engine = std::make_unique<Engine>();
         PreferenceStore::Open(dir);
     }
 
+    // The store belongs to the running engine.
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     std::string dir;
 };
 
@@ -210,7 +214,7 @@ TEST_F(PrefsTest, MissingFileAndDirectoryStartEmptyWithoutComplaint) {
     EXPECT_TRUE(fs::exists(nested + "/prefs.dat"));
 }
 
-TEST_F(PrefsTest, CloseSavesPendingChangesAndResetDoesNot) {
+TEST_F(PrefsTest, CloseSavesPendingChangesAndAnEngineThatEndsDoesNot) {
     PreferenceStore::Open(dir);
     PreferenceStore::SetInt("ConsentAd", 1);
     PreferenceStore::Close();

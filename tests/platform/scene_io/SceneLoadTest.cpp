@@ -85,6 +85,7 @@ TEST_F(SceneLoadTest, EveryFieldKindIsSetThroughTheRegistry) {
     EXPECT_TRUE(probe->flag);
     EXPECT_EQ(probe->count, -7);
     EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+    EXPECT_EQ(probe->amount, 0.1) << "a double keeps every digit";
     EXPECT_EQ(probe->label, "Hello: world");
     ExpectNear(probe->offset, {0.5f, 0, -1});
     EXPECT_LT(Quat::Angle(probe->turn, Quat::Euler(0, 0, 90)), 0.01f);
@@ -94,6 +95,7 @@ TEST_F(SceneLoadTest, EveryFieldKindIsSetThroughTheRegistry) {
     EXPECT_FALSE(lampProbe->enabled());
     EXPECT_TRUE(probe->enabled());
     EXPECT_EQ(probe->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(probe->scores, (std::map<std::string, int>{{"first", 1}, {"second", -2}}));
 
     auto* image = lamp->GetComponent<Image>();
     ASSERT_NE(image, nullptr);
@@ -166,6 +168,11 @@ TEST_F(SceneLoadTest, EventsBoundInTheFileCallTheirMethodsWithTheirArguments) {
     probe->onLevel.Invoke(0.75f);
     EXPECT_EQ(Probe::Heard(), (std::vector<std::string>{"Lamp float 0.750000", "Rig flag true"}))
         << "a binding without an argument gets the event's value";
+
+    Probe::Heard().clear();
+    probe->onPair.Invoke("x", Mood::Calm);
+    EXPECT_EQ(Probe::Heard(), (std::vector<std::string>{"Rig", "Rig mood 5", "Lamp mood 0"}))
+        << "an event of two values calls methods without one or with their own, an enumeration's by name or number";
     EXPECT_EQ(Log::Count(LogLevel::Warning, ""), 0);
 }
 

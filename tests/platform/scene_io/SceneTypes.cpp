@@ -17,6 +17,7 @@ ENGINE_REGISTER(Probe) {
     t.Field("flag", &Probe::flag);
     t.Field("count", &Probe::count);
     t.Field("speed", &Probe::speed);
+    t.Field("amount", &Probe::amount);
     t.Field("label", &Probe::label);
     t.Field("offset", &Probe::offset);
     t.Field("turn", &Probe::turn);
@@ -32,8 +33,10 @@ ENGINE_REGISTER(Probe) {
     t.Field("clips", &Probe::clips);
     t.Field("numbers", &Probe::numbers);
     t.Field("lines", &Probe::lines);
+    t.Field("scores", &Probe::scores);
     t.Field("onFire", &Probe::onFire);
     t.Field("onLevel", &Probe::onLevel);
+    t.Field("onPair", &Probe::onPair);
     t.Private("secret", &Probe::secret);
     t.Method("Hear", &Probe::Hear);
     t.Method("HearInt", &Probe::HearInt);
@@ -41,6 +44,7 @@ ENGINE_REGISTER(Probe) {
     t.Method("HearText", &Probe::HearText);
     t.Method("HearFlag", &Probe::HearFlag);
     t.Method("HearObject", &Probe::HearObject);
+    t.Method("HearMood", &Probe::HearMood);
 }
 
 std::vector<std::string>& Probe::Heard() {

@@ -2,6 +2,7 @@
 
 // Small registered types that the scene files of these tests are written against.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,12 @@ public:
     void HearText(const std::string& v) { Heard().push_back(GetName() + " text " + v); }
     void HearFlag(bool v) { Heard().push_back(GetName() + " flag " + (v ? "true" : "false")); }
     void HearObject(engine::Ref<engine::GameObject> v) { Heard().push_back(GetName() + " object " + (v ? v->GetName() : "none")); }
+    void HearMood(Mood v) { Heard().push_back(GetName() + " mood " + std::to_string(static_cast<int>(v))); }
 
     bool flag = false;
     int count = 0;
     float speed = 0;
+    double amount = 0;
     std::string label;
     engine::Vector3 offset{0, 0, 0};
     engine::Quaternion turn{1, 0, 0, 0};
@@ -67,7 +70,9 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> clips;
     std::vector<int> numbers;
     std::vector<Line> lines;
+    std::map<std::string, int> scores;
     engine::EventList onFire;
     engine::Event<float> onLevel;
+    engine::Event<std::string, Mood> onPair;
     int secret = 0;
 };

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/TestWorld.h"
-#include "platform/services/DataDirectory.h"
 #include "platform/services/JsonLines.h"
+#include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
 
@@ -26,21 +28,16 @@ std::vector<std::string> ReadLines(const std::string& path) {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ServiceSettings::ResetForTests();
         dir = std::filesystem::path(::testing::TempDir()) /
               ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
-        DataDirectory::Set(dir.string());
+        ServiceContext::Current().dataDirectory = dir.string();
     }
-    void TearDown() override {
-        DataDirectory::Set("");
-        std::filesystem::remove_all(dir);
-        ServiceSettings::ResetForTests();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::vector<std::string> FileLines() const { return ReadLines((dir / "analytics.jsonl").string()); }
 
     TestWorld w;
-    SimAnalyticsClient& client = SimAnalyticsClient::InstallFresh();
+    SimAnalyticsClient& client = SimAnalyticsClient::Current();
     std::filesystem::path dir;
 };
 
@@ -100,17 +97,38 @@ TEST_F(AnalyticsTest, EveryEventIsAppendedInOrderWhetherOrNotCollectionIsEnabled
 }
 
 TEST_F(AnalyticsTest, EventsWithoutADataDirectoryStayInMemory) {
-    DataDirectory::Set("");
+    ServiceContext::Current().dataDirectory.clear();
     client.LogEvent("Game_Start");
     EXPECT_EQ(client.events().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
-TEST(JsonLinesTest, QuotesAndNumbersAreValidJson) {
-    EXPECT_EQ(JsonLines::Quote("a\"b\\c\n\t\x01 \xc3\xa9"), "\"a\\\"b\\\\c\\n\\t\\u0001 \xc3\xa9\"");
-    EXPECT_EQ(JsonLines::Number(0.1), "0.1");
-    EXPECT_EQ(JsonLines::Number(1.0 / 0.0), "null");
-    EXPECT_EQ(JsonLines::Number(-0.0 / 0.0), "null");
+TEST(JsonLinesTest, ALineIsCompactValidJsonInTheOrderGiven) {
+    struct Case { const char* name; nlohmann::ordered_json value; const char* line; };
+    const Case cases[] = {
+        {"escapes", "a\"b\\c\n\t\x01 \xc3\xa9", "{\"z\":1,\"v\":\"a\\\"b\\\\c\\n\\t\\u0001 \xc3\xa9\",\"a\":2}"},
+        {"shortest number", 0.1, R"({"z":1,"v":0.1,"a":2})"},
+        {"infinity", 1.0 / 0.0, R"({"z":1,"v":null,"a":2})"},
+        {"not a number", -0.0 / 0.0, R"({"z":1,"v":null,"a":2})"},
+        {"not UTF-8", "a\xff\xc3(", "{\"z\":1,\"v\":\"a\xef\xbf\xbd\xef\xbf\xbd(\",\"a\":2}"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json record;
+        record["z"] = 1;
+        record["v"] = c.value;
+        record["a"] = 2;
+        EXPECT_EQ(JsonLines::Line(record), c.line) << c.name;
+    }
+}
+
+TEST_F(AnalyticsTest, AnUnwritableFileIsSaidOnceAndTheEventsStayInMemory) {
+    std::filesystem::create_directories(dir / "analytics.jsonl");
+    client.LogEvent("Game_Start");
+    client.LogEvent("GamePlay_AD1");
+    ASSERT_EQ(Log::Entries().size(), 1u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Warning);
+    EXPECT_EQ(Log::Entries()[0].text.rfind("Cannot write \"" + (dir / "analytics.jsonl").string() + "\": ", 0), 0u);
+    EXPECT_EQ(client.events().size(), 2u);
 }
 
 }  // namespace

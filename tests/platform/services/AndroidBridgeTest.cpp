@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/services/AndroidObject.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAndroidBridge.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -16,12 +18,6 @@ namespace {
 
 class AndroidBridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ServiceSettings::ResetForTests();
-        Trace::Clear();
-    }
-    void TearDown() override { ServiceSettings::ResetForTests(); }
-
     // The steps the game takes to open a settings screen.
     static void OpenSettings() {
         AndroidClass player = AndroidClass::Player();
@@ -30,7 +26,8 @@ protected:
         activity.Call("startActivity", {intent.handle()});
     }
 
-    SimAndroidBridge& bridge = SimAndroidBridge::InstallFresh();
+    testing_support::TestWorld w;
+    SimAndroidBridge& bridge = SimAndroidBridge::Current();
 };
 
 TEST_F(AndroidBridgeTest, StartingAnIntentIsRecordedTracedAndEveryHandleReleased) {
@@ -51,7 +48,9 @@ TEST_F(AndroidBridgeTest, StartingAnIntentIsRecordedTracedAndEveryHandleReleased
 
 TEST_F(AndroidBridgeTest, ANamedStepFailsWithTheMessageAndWhatWasTakenIsReleased) {
     for (const char* step : {"app.duskroad.engine.Player", "currentActivity", "android.content.Intent", "startActivity"}) {
-        SimAndroidBridge& b = SimAndroidBridge::InstallFresh();
+        auto fresh = std::make_unique<SimAndroidBridge>();
+        SimAndroidBridge& b = *fresh;
+        AndroidBridge::Install(std::move(fresh));
         ServiceSettings::Current().android.failStep = step;
         ServiceSettings::Current().android.failMessage = std::string("broken at ") + step;
         try {

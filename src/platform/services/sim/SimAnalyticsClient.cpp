@@ -1,12 +1,16 @@
 #include "platform/services/sim/SimAnalyticsClient.h"
 
+#include <cmath>
 #include <functional>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Trace.h"
-#include "platform/services/DataDirectory.h"
-#include "platform/services/JsonLines.h"
+#include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace engine {
@@ -26,17 +30,8 @@ void CompleteWhenDue(std::shared_ptr<AnalyticsClient::DependencyCheck> check, in
     });
 }
 
-std::string ParamsJson(const std::vector<AnalyticsParameter>& parameters) {
-    std::string out = "{";
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        const auto& p = parameters[i];
-        if (i) out += ',';
-        out += JsonLines::Quote(p.name);
-        out += ':';
-        out += p.IsNumber() ? JsonLines::Number(std::get<double>(p.value)) : JsonLines::Quote(std::get<std::string>(p.value));
-    }
-    return out + "}";
-}
+// As the trace has always shown numbers: the shortest text that reads back the same.
+std::string TraceNumber(double value) { return std::isfinite(value) ? fmt::format("{}", value) : "null"; }
 
 std::string TraceText(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     if (parameters.empty()) return name;
@@ -44,7 +39,7 @@ std::string TraceText(const std::string& name, const std::vector<AnalyticsParame
     for (size_t i = 0; i < parameters.size(); ++i) {
         const auto& p = parameters[i];
         if (i) out += ", ";
-        out += p.name + "=" + (p.IsNumber() ? JsonLines::Number(std::get<double>(p.value)) : std::get<std::string>(p.value));
+        out += p.name + "=" + (p.IsNumber() ? TraceNumber(std::get<double>(p.value)) : std::get<std::string>(p.value));
     }
     return out + ")";
 }
@@ -74,18 +69,26 @@ void SimAnalyticsClient::Record(const std::string& name, const std::vector<Analy
     const double time = Engine::HasCurrent() ? Engine::Current().time() : 0.0;
     events_.push_back({name, parameters, collectionEnabled_, FrameNow(), time});
     Trace::Emit("analytics", TraceText(name, parameters));
-    if (!DataDirectory::IsSet()) return;
-    std::string line = "{\"frame\":" + std::to_string(FrameNow()) + ",\"time\":" + JsonLines::Number(time) +
-                       ",\"event\":" + JsonLines::Quote(name) + ",\"collection\":" + (collectionEnabled_ ? "true" : "false") +
-                       ",\"params\":" + ParamsJson(parameters) + "}";
-    JsonLines::Append(DataDirectory::PathOf(kFileName), line);
+    const std::string path = ServiceContext::Current().DataPath(kFileName);
+    if (path.empty()) return;
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& p : parameters) {
+        if (p.IsNumber()) params[p.name] = std::get<double>(p.value);
+        else params[p.name] = std::get<std::string>(p.value);
+    }
+    nlohmann::ordered_json line;
+    line["frame"] = FrameNow();
+    line["time"] = time;
+    line["event"] = name;
+    line["collection"] = collectionEnabled_;
+    line["params"] = std::move(params);
+    records_.Append(path, line);
 }
 
-SimAnalyticsClient& SimAnalyticsClient::InstallFresh() {
-    auto client = std::make_unique<SimAnalyticsClient>();
-    SimAnalyticsClient& ref = *client;
-    Install(std::move(client));
-    return ref;
+SimAnalyticsClient& SimAnalyticsClient::Current() {
+    auto* sim = dynamic_cast<SimAnalyticsClient*>(&AnalyticsClient::Current());
+    if (!sim) throw std::logic_error("the running engine's analytics client is not the simulated one");
+    return *sim;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/JsonLines.h"
 
 namespace engine {
 
@@ -37,11 +38,14 @@ public:
     const std::vector<bool>& collectionCalls() const { return collectionCalls_; }
     const std::vector<Event>& events() const { return events_; }
 
-    // A fresh simulated client, installed as the current one (tests, the program's start).
-    static SimAnalyticsClient& InstallFresh();
+    // The running engine's client, when it is the simulated one (it is unless another was
+    // installed); throws std::logic_error otherwise.
+    static SimAnalyticsClient& Current();
 
 private:
     void Record(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
+
+    JsonLines records_;
 
     bool collectionEnabled_ = false;
     int checks_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/services/sim/SimAndroidBridge.h"
 
+#include <stdexcept>
+
 #include <fmt/format.h>
 
 #include "platform/core/Trace.h"
@@ -98,11 +100,10 @@ void SimAndroidBridge::Release(AndroidHandle handle) noexcept {
     live_.erase(it);
 }
 
-SimAndroidBridge& SimAndroidBridge::InstallFresh() {
-    auto bridge = std::make_unique<SimAndroidBridge>();
-    SimAndroidBridge& ref = *bridge;
-    Install(std::move(bridge));
-    return ref;
+SimAndroidBridge& SimAndroidBridge::Current() {
+    auto* sim = dynamic_cast<SimAndroidBridge*>(&AndroidBridge::Current());
+    if (!sim) throw std::logic_error("the running engine's Android bridge is not the stand-in");
+    return *sim;
 }
 
 }  // namespace engine

@@ -41,7 +41,9 @@ public:
     // Handles given out and not yet released.
     size_t liveHandles() const { return live_.size(); }
 
-    static SimAndroidBridge& InstallFresh();
+    // The running engine's bridge, when it is the stand-in (it is unless another was
+    // installed); throws std::logic_error otherwise.
+    static SimAndroidBridge& Current();
 
 private:
     struct Entry {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/AndroidBridge.h"
+#include "platform/services/ServiceSettings.h"
+
+namespace engine {
+
+class Engine;
+
+// The services of one engine: their settings, the data directory their records go to, and
+// every client. Each engine has its own, with the default settings, no data directory and the
+// simulated clients, each made when first asked for; it goes with its engine. The program
+// fills in the running engine's before the first scene loads; a test world starts with a
+// fresh one and sets what its test needs.
+//
+// A new client is a member here: its interface's Current() returns the accessor below, which
+// makes the simulated client on first use, and Install replaces it.
+class ServiceContext {
+public:
+    // The running engine's; throws std::logic_error when no engine runs.
+    static ServiceContext& Current();
+    static ServiceContext& Of(Engine& engine);
+
+    ServiceSettings settings;
+    // Where the simulated services write their records (analytics.jsonl, ...); empty: the
+    // records stay in memory.
+    std::string dataDirectory;
+    // "<dataDirectory>/<file>", or empty when there is no data directory.
+    std::string DataPath(std::string_view file) const;
+
+    AnalyticsClient& analytics();
+    AndroidBridge& android();
+    void Install(std::unique_ptr<AnalyticsClient> client) { analytics_ = std::move(client); }
+    void Install(std::unique_ptr<AndroidBridge> bridge) { android_ = std::move(bridge); }
+
+private:
+    std::unique_ptr<AnalyticsClient> analytics_;
+    std::unique_ptr<AndroidBridge> android_;
+};
+
+}  // namespace engine
