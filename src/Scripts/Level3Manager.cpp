@@ -82,7 +82,7 @@ void Level3Manager::StoppedCarScenario() {
     // Parked for good: neither controller drives it and physics leaves it where it stands.
     strangerCar->GetComponent<CarController>()->SetEnabled(false);
     strangerCar->GetComponent<AICarController>()->SetEnabled(false);
-    auto* body = strangerCar->GetComponent<Rigidbody>();
+    auto body = strangerCar->GetComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
     strangerCarInteractTrigger->SetActive(true);

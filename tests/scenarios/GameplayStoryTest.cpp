@@ -29,7 +29,7 @@ TEST(GameplayStory, TheWalkthroughPlaysAllFiveLevels) {
     int strangerStops = 0;
     g.Find("Level3/LiftScenario/StrangerCar").GetComponent<WaypointEvent>()->OnLastWaypointReached.AddListener([&] { ++strangerStops; });
     std::vector<std::string> doorEvents;
-    auto* door = g.Find("Level4/RoomDoor").GetComponent<DoorController>();
+    auto door = g.Find("Level4/RoomDoor").GetComponent<DoorController>();
     door->onDoorOpen.AddListener([&] { doorEvents.push_back("open: " + g.Find("FootCanvas/Objective").GetComponent<Text>()->text()); });
     door->onDoorClose.AddListener([&] { doorEvents.push_back("close: " + g.Find("FootCanvas/Objective").GetComponent<Text>()->text()); });
     Vector3 strangerParkedAt{};
@@ -96,14 +96,14 @@ TEST(GameplayStory, EachUsableObjectWaitsForItsStep) {
         GameObject& go = g.Find(c.path);
         EXPECT_EQ(go.activeSelf(), c.shown);
         EXPECT_EQ(go.tag(), c.ready ? "Usable" : "Untagged");
-        auto* use = go.GetComponent<UniversalInteraction>();
+        auto use = go.GetComponent<UniversalInteraction>();
         ASSERT_NE(use, nullptr);
         EXPECT_EQ(use->enabled(), c.ready);
         EXPECT_FALSE(use->removeOnUse);
-        if (auto* marker = go.GetComponent<OffScreenMarker>()) {
+        if (auto marker = go.GetComponent<OffScreenMarker>()) {
             EXPECT_EQ(marker->enabled(), c.ready);
         }
-        if (auto* door = go.GetComponent<DoorController>()) {
+        if (auto door = go.GetComponent<DoorController>()) {
             EXPECT_EQ(door->enabled(), c.ready);
         }
     }
@@ -119,7 +119,7 @@ TEST(GameplayStory, TheMessagePopupPlaysWhileTheWorldStandsStill) {
     EXPECT_TRUE(g.Find("DrivingCanvas/NotificationPopup").activeSelf()) << "up before the text arrives";
     ASSERT_TRUE(g.RunAll("wait 0.5\ndrive Level1/Road/NotificationTrigger\ntap DrivingCanvas/NotificationPopup\n"));
     ASSERT_EQ(g.engine.timeScale(), 0.0f);
-    auto* tween = g.Find("DrivingCanvas/MessagePanel/MessagePopup").GetComponent<TweenAnimation>();
+    auto tween = g.Find("DrivingCanvas/MessagePanel/MessagePopup").GetComponent<TweenAnimation>();
     ASSERT_NE(tween, nullptr);
     ASSERT_TRUE(g.Run("wait 2"));
     EXPECT_EQ(g.engine.timeScale(), 0.0f);

@@ -227,7 +227,7 @@ TEST_F(MenuFlowTest, VolumesAreStoredAtEveryMenuStartAndSliderMovesLast) {
         auto menu = AtMenu();
         Launch& run = *menu;
         EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/SettingsButton"));
-        auto* music = run.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>();
+        auto music = run.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>();
         EXPECT_TRUE(music->Move(0.25f));
         EXPECT_EQ(run.engine.Find("Audio/MenuMusic")->GetComponent<AudioSource>()->volume, 0.25f);
         EXPECT_TRUE(run.Press("Canvas/SettingPanel/CloseButton"));

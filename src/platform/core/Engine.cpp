@@ -34,6 +34,7 @@ Engine::Engine(EngineOptions options) : options_(options), active_(std::make_uni
     Log::SetClock(&LogClock);
     Random::Seed(options_.seed);
     MainThreadQueue::Clear();
+    Callback::ForgetReports();
     auto entries = SystemRegistry::All();
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
@@ -68,14 +69,6 @@ Engine::~Engine() {
 
 Engine& Engine::Current() { return *current; }
 bool Engine::HasCurrent() { return current != nullptr; }
-
-void Engine::ReportException(std::string_view what, const Object* who, const char* message) {
-    std::string text = "Error in " + std::string(what);
-    if (who) text += " of " + who->GetType().Name() + " '" + who->GetName() + "'";
-    text += ": ";
-    text += message;
-    Log::Error(text);
-}
 
 void Engine::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 
@@ -447,7 +440,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     return root.get();
 }
 
-GameObject* Engine::Find(std::string_view path) const {
+ObjectPtr<GameObject> Engine::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {

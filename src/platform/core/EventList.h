@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 
@@ -31,8 +32,21 @@ public:
 
 protected:
     ~EventBase() = default;
-    // Calls the stored bindings in order, skipping targets that no longer exist.
+    // Calls the stored bindings in order, skipping targets that no longer exist. Each runs
+    // contained: one that fails does not keep the others from being called.
     void InvokePersistent(const Value& dynamicArg) const;
+
+    // A listener added at run time, charged to the component whose callback added it.
+    template <class Fn>
+    struct Listener {
+        int id;
+        Fn fn;
+        std::weak_ptr<const Object> owner;
+    };
+    template <class Fn>
+    static void RunListener(const Listener<Fn>& l, const auto& call) {
+        Callback::Run("event listener", {}, l.owner.lock().get(), call);
+    }
 
     std::vector<PersistentCall> persistent_;
 };
@@ -48,7 +62,7 @@ public:
     void Clear() override;
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    std::vector<Listener<std::function<void()>>> listeners_;
     int nextId_ = 1;
 };
 
@@ -57,11 +71,11 @@ template <class T>
 class Event : public EventBase {
 public:
     int AddListener(std::function<void(T)> fn) {
-        listeners_.emplace_back(nextId_, std::move(fn));
+        listeners_.push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
         return nextId_++;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+        std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t ListenerCount() const { return listeners_.size(); }
@@ -72,7 +86,7 @@ public:
             InvokePersistent(Value());
         }
         auto copy = listeners_;
-        for (auto& [id, fn] : copy) fn(value);
+        for (auto& l : copy) RunListener(l, [&] { l.fn(value); });
     }
     void Clear() override {
         EventBase::Clear();
@@ -80,7 +94,7 @@ public:
     }
 
 private:
-    std::vector<std::pair<int, std::function<void(T)>>> listeners_;
+    std::vector<Listener<std::function<void(T)>>> listeners_;
     int nextId_ = 1;
 };
 

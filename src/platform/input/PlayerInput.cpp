@@ -43,7 +43,7 @@ GameObject* ShownObject(std::string_view path, std::string& why) {
 }
 
 FirstPersonController* OnFootPlayer() {
-    auto* rig = Engine::Current().FindFirstActive<FirstPersonController>();
+    auto rig = Engine::Current().FindFirstActive<FirstPersonController>();
     return rig && rig->isActiveAndEnabled() ? rig : nullptr;
 }
 

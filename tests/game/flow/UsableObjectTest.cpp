@@ -137,7 +137,7 @@ TEST_F(UsableObjectTest, StuckMarksAreParkedUnderThePoolAndArrowsLoosened) {
         usable->PickUpItem();
         w.Step();
 
-        for (GameObject* holder : {decal, hidden->gameObject()}) {
+        for (GameObject* holder : {decal, hidden->gameObject().get()}) {
             EXPECT_TRUE(Ref<GameObject>(holder).exists()) << holder->GetName();
             EXPECT_EQ(holder->transform()->parent(), pool->transform()) << holder->GetName();
             EXPECT_FALSE(holder->activeSelf()) << holder->GetName();
