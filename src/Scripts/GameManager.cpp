@@ -62,6 +62,13 @@ void GameManager::Awake() {
 void GameManager::Start() {
     levelLoadfade->SetActive(false);
     currentLevelIndex = PreferenceStore::GetInt(LEVEL_KEY, 0);
+    // Progress below the first level is damaged: the story starts again from its beginning,
+    // and the stored value stays until a level is advanced.
+    if (currentLevelIndex < 0) {
+        Log::Error(std::string("Stored \"") + LEVEL_KEY + "\" is " + std::to_string(currentLevelIndex) +
+                   ", which is no level; starting the first level");
+        currentLevelIndex = 0;
+    }
     StartLevel(currentLevelIndex);
 }
 

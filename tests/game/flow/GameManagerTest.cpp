@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,7 @@ protected:
     std::array<bool, kLevels> startInCar{true, false, true, false, false};
 };
 
-TEST_F(GameManagerTest, CreationTakesOverTheInstanceAndHidesTheFootCanvas) {
+TEST_F(GameManagerTest, CreationTakesOverTheInstanceAndAReloadedScenesManagerReplacesIt) {
     ASSERT_TRUE(w.engine.LoadScene("GameplayScene"));
     w.engine.Step();
     EXPECT_EQ(GameManager::instance, Ref<GameManager>(g.manager));
@@ -207,7 +208,8 @@ TEST_F(GameManagerTest, FootCanvasIsOffFromCreationUntilTheLevelStarts) {
 
 TEST_F(GameManagerTest, SceneStartResumesTheStoredLevel) {
     struct Case { bool stored; int saved; int expected; };
-    for (const Case& c : {Case{false, 0, 0}, Case{true, 2, 2}, Case{true, 4, 4}}) {
+    for (const Case& c : {Case{false, 0, 0}, Case{true, 2, 2}, Case{true, 4, 4}, Case{true, -1, 0},
+                          Case{true, std::numeric_limits<int>::min(), 0}}) {
         SCOPED_TRACE(c.saved);
         PreferenceStore::DeleteAll();
         if (c.stored) PreferenceStore::SetInt("SavedLevel", c.saved);
@@ -218,6 +220,12 @@ TEST_F(GameManagerTest, SceneStartResumesTheStoredLevel) {
         const std::vector<std::string> expectedLog{"Starting Level: " + std::to_string(c.expected),
                                                    "Level Activated: " + std::to_string(c.expected)};
         EXPECT_EQ(InfoLines(), expectedLog);
+        const int errors = c.saved < 0 ? 1 : 0;
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Stored \"SavedLevel\" is " + std::to_string(c.saved) +
+                                                  ", which is no level; starting the first level"),
+                  errors)
+            << "progress below the first level is damaged and said so";
+        EXPECT_EQ(PreferenceStore::GetInt("SavedLevel", 0), c.saved) << "what is stored stays until a level is advanced";
     }
 }
 
