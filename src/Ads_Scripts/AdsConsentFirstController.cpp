@@ -19,11 +19,11 @@ constexpr int kProgressScene = 1;
 
 ENGINE_REGISTER(AdsConsentFirstController) {
     t.Field("isIOS", &AdsConsentFirstController::isIOS);
-    t.Field("userSplash", &AdsConsentFirstController::userSplash);
-    t.Field("consentadPanel", &AdsConsentFirstController::consentadPanel);
+    t.Field("userSplash", &AdsConsentFirstController::userSplash).Required();
+    t.Field("consentadPanel", &AdsConsentFirstController::consentadPanel).Required();
     t.Field("PrivacyLink", &AdsConsentFirstController::PrivacyLink);
-    t.Field("fillBar", &AdsConsentFirstController::fillBar);
-    t.Field("ProgressTxt", &AdsConsentFirstController::ProgressTxt);
+    t.Field("fillBar", &AdsConsentFirstController::fillBar).Required();
+    t.Field("ProgressTxt", &AdsConsentFirstController::ProgressTxt).Required();
     t.Method("Okbutton", &AdsConsentFirstController::Okbutton);
     t.Method("PrivacyOpen", &AdsConsentFirstController::PrivacyOpen);
     t.Method("MoreGamesOpen", &AdsConsentFirstController::MoreGamesOpen);

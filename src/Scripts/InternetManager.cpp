@@ -15,7 +15,7 @@ using namespace engine;
 Ref<InternetManager> InternetManager::instance;
 
 ENGINE_REGISTER(InternetManager) {
-    t.Field("noInternetPanel", &InternetManager::noInternetPanel);
+    t.Field("noInternetPanel", &InternetManager::noInternetPanel).Required();
     t.Field("checkInterval", &InternetManager::checkInterval);
     t.Method("RetryConnection", &InternetManager::RetryConnection);
     t.Method("OpenInternetSettings", &InternetManager::OpenInternetSettings);

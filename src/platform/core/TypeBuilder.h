@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,15 @@ public:
         f.hasRange = true; f.rangeMin = lo; f.rangeMax = hi;
         return *this;
     }
+    FieldsBuilder& Min(float lo) { return Range(lo, std::numeric_limits<float>::infinity()); }
+    // The component cannot do without it: a reference set in the scene, or a list of at least
+    // `count` entries, each set.
+    FieldsBuilder& Required(size_t count = 1) {
+        set_.LastField().required = true;
+        set_.LastField().requiredCount = count;
+        return *this;
+    }
+    FieldsBuilder& SceneName() { set_.LastField().sceneName = true; return *this; }
 
 private:
     template <class F>

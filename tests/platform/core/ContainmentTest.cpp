@@ -96,6 +96,8 @@ struct Case {
     const char* callback;  // how the error line names it
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const char* Message(Fault f) {
     switch (f) {
         case Fault::UnsetReference: return "NullReferenceError: the Transform reference is not set";
