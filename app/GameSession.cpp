@@ -234,7 +234,7 @@ void GameSession::PrintScreen() {
             if (go.GetComponentInParent<Canvas>() == nullptr) return;
             if (auto text = go.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text().empty())
                 std::fprintf(out_, "  text    %s: %s\n", go.Path().c_str(), text->text().c_str());
-            if (auto button = go.GetComponent<Button>(); button && button->isActiveAndEnabled() && button->interactable)
+            if (auto button = go.GetComponent<Button>(); button && PlayerInput::WhyNotPressable(*button).empty())
                 std::fprintf(out_, "  button  %s%s\n", go.Path().c_str(),
                              button->label.empty() ? "" : (" [" + button->label + "]").c_str());
         },

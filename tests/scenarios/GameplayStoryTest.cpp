@@ -117,7 +117,7 @@ TEST(GameplayStory, TheMessagePopupPlaysWhileTheWorldStandsStill) {
     GameplayWorld g;
     ASSERT_TRUE(g.loaded) << scenarios::Joined(g.content.Errors());
     EXPECT_TRUE(g.Find("DrivingCanvas/NotificationPopup").activeSelf()) << "up before the text arrives";
-    ASSERT_TRUE(g.RunAll("wait 0.5\ndrive Level1/Road/NotificationTrigger\ntap DrivingCanvas/NotificationPopup\n"));
+    ASSERT_TRUE(g.RunAll("wait 0.5\ndrive Level1/Road/NotificationTrigger\nwait 0.5\ntap DrivingCanvas/NotificationPopup\n"));
     ASSERT_EQ(g.engine.timeScale(), 0.0f);
     auto tween = g.Find("DrivingCanvas/MessagePanel/MessagePopup").GetComponent<TweenAnimation>();
     ASSERT_NE(tween, nullptr);
