@@ -293,6 +293,24 @@ TEST(ProgramOffThePath, AConsentSceneWithoutItsSplashIsBrokenContentForCheckAndP
     EXPECT_NE(play.out.find(problem), std::string::npos) << play.out;
 }
 
+// The connectivity watcher's copy of its panel is a canvas of its own, cloned over the screen:
+// its showing, its closing, its coming back and its removal are traced like any panel's.
+TEST(ProgramOffThePath, TheWatchersTopLevelPanelIsShownAndHiddenInTheTrace) {
+    // The connectivity manager checks so seldom that the watcher is the one to see the loss.
+    EditedContent content("scenes/Consent.yaml", "        checkInterval: 2\n", "        checkInterval: 600\n");
+    RunResult run = Duskroad("--content " + content.dir.string(),
+                             "tap Canvas/ConsentPanel/OkButton\nwait 11\nnetwork none\nwait 5\n"
+                             "tap NoInternetPanel/CloseButton\nwait 5\nnetwork wifi\nwait 5\nquit\n");
+    EXPECT_EQ(run.code, 0) << run.out;
+    std::vector<std::string> panel;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" NoInternetPanel") != std::string::npos) panel.push_back(line.substr(26));
+    EXPECT_EQ(panel, (std::vector<std::string>{"shown     NoInternetPanel", "hidden    NoInternetPanel",
+                                               "shown     NoInternetPanel", "hidden    NoInternetPanel"}))
+        << run.out;
+}
+
 TEST(ProgramOffThePath, TheGamesOwnContentPassesItsCheck) {
     RunResult run = Duskroad("check");
     EXPECT_EQ(run.code, 0) << run.out;

@@ -295,7 +295,12 @@ GameObject* Engine::AddToScene(const Ref<GameObject>& root) {
     }
     active_->roots_.push_back(root.shared());
     SetSceneRecursive(go, active_.get());
-    if (go.activeSelf_) ActivateTree(go);
+    if (go.activeSelf_) {
+        // An object put into the running world shows up as if switched on (a panel cloned
+        // over the screen); those of a scene being loaded are simply there.
+        Trace::Emit("active", go.Path() + " on");
+        ActivateTree(go);
+    }
     return &go;
 }
 
@@ -327,6 +332,7 @@ void Engine::Destroy(Object* object) {
 void Engine::DestroyNow(Object& object) {
     if (object.IsDestroyed()) return;
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        if (go->activeInHierarchy_) Trace::Emit("active", go->Path() + " off");
         DestroyTree(*go, true);
         return;
     }
@@ -431,7 +437,10 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         root->transform_->parent_ = parent;
         parent->children_.push_back(root);
         SetSceneRecursive(*root, parent->gameObject()->scene_);
-        if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) ActivateTree(*root);
+        if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) {
+            Trace::Emit("active", root->Path() + " on");
+            ActivateTree(*root);
+        }
     } else {
         root->transform_->SetPosition(original.transform_->position());
         root->transform_->SetRotation(original.transform_->rotation());
