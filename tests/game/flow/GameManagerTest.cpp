@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Scripts/GameManager.h"
@@ -11,6 +13,7 @@
 #include "Scripts/LevelObjective.h"
 #include "game/flow/SceneFields.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/math/Quaternion.h"
 #include "platform/packages/CarController.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -319,6 +322,46 @@ TEST_F(GameManagerTest, NextLevelStoresTheProgressAndStartsItInPlace) {
     ExpectNear(g.rig->transform()->position(), kExitPoint, "rig");
 }
 
+// What these steps store is on the disk when they return, not at the next save of someone else.
+struct SavingStep {
+    const char* name;
+    void (GameManager::*step)();
+    const char* key;  // what the step itself stores; else a value left pending before it
+    int value;
+};
+
+void PrintTo(const SavingStep& c, std::ostream* os) { *os << c.name; }
+
+class SavesAtOnce : public GameManagerTest, public ::testing::WithParamInterface<SavingStep> {
+protected:
+    void TearDown() override {
+        GameManagerTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("duskroad-saves-" + std::to_string(::getpid()) + "-" + GetParam().name);
+};
+
+TEST_P(SavesAtOnce, TheFileHoldsItWhenTheStepReturns) {
+    const SavingStep& c = GetParam();
+    std::filesystem::remove_all(dir);
+    PreferenceStore::Open(dir.string());
+    Play();
+    w.Step();
+    PreferenceStore::SetInt("Pending", 7);
+    (g.manager->*c.step)();
+    // Read back from the file alone: the store in memory is dropped unwritten.
+    PreferenceStore::ResetForTests();
+    PreferenceStore::Open(dir.string());
+    EXPECT_EQ(PreferenceStore::GetInt(c.key, -1), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManagerTest, SavesAtOnce,
+                         ::testing::Values(SavingStep{"NextLevel", &GameManager::NextLevel, "SavedLevel", 1},
+                                           SavingStep{"EnterCar", &GameManager::EnterCar, "Pending", 7},
+                                           SavingStep{"ExitCar", &GameManager::ExitCar, "Pending", 7}),
+                         [](const ::testing::TestParamInfo<SavingStep>& info) { return std::string(info.param.name); });
+
 TEST_F(GameManagerTest, NextLevelFromTheLastStoresFiveAndFinishesTheGame) {
     PreferenceStore::SetInt("SavedLevel", 4);
     Play();
@@ -339,6 +382,20 @@ TEST_F(GameManagerTest, NextLevelFromTheLastStoresFiveAndFinishesTheGame) {
     ExpectNear(g.rig->transform()->position(), Vec3::Zero(), "rig");
     w.Step(2);
     EXPECT_FALSE(CarControls());
+}
+
+// Every root goes off first, the one about to come on included, so that root passes through its
+// deactivation (its routines end) before it is switched on again.
+TEST_F(GameManagerTest, SetupLevelSwitchesOffTheRootItIsAboutToSwitchOn) {
+    Play();
+    ASSERT_EQ(ActiveRoots(), std::vector<int>{0});
+    const size_t mark = Trace::Events().size();
+    g.controller->SetupLevel(0);
+    std::vector<std::string> switched;
+    for (size_t i = mark; i < Trace::Events().size(); ++i)
+        if (Trace::Events()[i].channel == "active") switched.push_back(Trace::Events()[i].text);
+    EXPECT_EQ(switched, (std::vector<std::string>{"Levels/Level1 off", "Levels/Level1 on"}));
+    EXPECT_EQ(ActiveRoots(), std::vector<int>{0});
 }
 
 TEST_F(GameManagerTest, StartLevelBeyondTheCountChangesNothing) {
