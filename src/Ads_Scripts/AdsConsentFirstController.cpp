@@ -30,9 +30,13 @@ ENGINE_REGISTER(AdsConsentFirstController) {
     t.Method("MainMenu", &AdsConsentFirstController::MainMenu);
 }
 
+// Game time is set running when the screen is made rather than at its first run, so that the
+// connectivity manager's first check, which stops it when the network is gone, comes after
+// whatever the order of the two in the scene.
+void AdsConsentFirstController::Awake() { Time::SetTimeScale(1); }
+
 void AdsConsentFirstController::Start() {
     AnalyticsClient::Current().LogEvent("Game_Start");
-    Time::SetTimeScale(1);
     if (isIOS || PreferenceStore::GetInt(kConsentKey, 0) != 0) UserSplashScreen();
     else LoadConsent();
 }
