@@ -77,16 +77,16 @@ ENGINE_REGISTER(Faulty) {
     t.Method("Fire", &Faulty::Fire);
 }
 
-class Counter : public Behaviour {
-    ENGINE_OBJECT(Counter, Behaviour)
+class Onlooker : public Behaviour {
+    ENGINE_OBJECT(Onlooker, Behaviour)
 public:
     int updates = 0, calls = 0;
     void Update() override { ++updates; }
     void Call() { ++calls; }
 };
 
-ENGINE_REGISTER(Counter) {
-    t.Method("Call", &Counter::Call);
+ENGINE_REGISTER(Onlooker) {
+    t.Method("Call", &Onlooker::Call);
 }
 
 struct Case {
@@ -117,7 +117,7 @@ protected:
         faulty->in = GetParam().in;
         faulty->fault = GetParam().fault;
         faulty->task = ServiceTask<int>::Make();
-        bystander = w.Add<Counter>(w.Make("Bystander"));
+        bystander = w.Add<Onlooker>(w.Make("Onlooker"));
     }
 
     static int Errors() {
@@ -158,7 +158,7 @@ protected:
     TestWorld w;
     GameObject* object = nullptr;
     Faulty* faulty = nullptr;
-    Counter* bystander = nullptr;
+    Onlooker* bystander = nullptr;
 };
 
 TEST_P(ContainmentTest, TheFaultEndsItsCallbackIsLoggedOnceAndTheFramesGoOn) {

@@ -16,15 +16,15 @@ namespace {
 
 std::vector<std::string> heard;
 
-class Listener : public Behaviour {
-    ENGINE_OBJECT(Listener, Behaviour)
+class FocusNotes : public Behaviour {
+    ENGINE_OBJECT(FocusNotes, Behaviour)
 public:
     void OnApplicationFocus(bool focus) override {
         heard.push_back(std::string(focus ? "focus back" : "focus lost") + "@" + std::to_string(Engine::Current().frameCount()));
     }
 };
 
-ENGINE_REGISTER(Listener) {}
+ENGINE_REGISTER(FocusNotes) {}
 
 // A client that completes on a worker thread hands its completions over here; each runs once,
 // on the main thread, in the order posted, at the next frame's platform-event point.
@@ -56,7 +56,7 @@ TEST(MainThreadQueueTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadInOrder)
 TEST(MainThreadQueueTest, FocusChangesOfAFrameComeBeforeItsQueuedCompletions) {
     TestWorld w;
     heard.clear();
-    w.Add<Listener>(w.Make("Listener"));
+    w.Add<FocusNotes>(w.Make("FocusNotes"));
     w.Step();
     std::thread([] { MainThreadQueue::Post([] { heard.push_back("completion@" + std::to_string(Engine::Current().frameCount())); }); })
         .join();
