@@ -113,7 +113,7 @@ protected:
     void SetUp() override {
         GameObject* rig = w.Make("Rig");
         object = w.Make("Faulty", rig, false);
-        faulty = w.Add<Faulty>(object);
+        faulty = Ref<Faulty>(w.Add<Faulty>(object));
         faulty->in = GetParam().in;
         faulty->fault = GetParam().fault;
         faulty->task = ServiceTask<int>::Make();
@@ -144,7 +144,7 @@ protected:
         if (in == "routine") faulty->StartRoutine(faulty->Steps());
         if (in == "event binding") {
             EventList list;
-            TestWorld::Bind(list, faulty, "Fire");
+            TestWorld::Bind(list, faulty.get(), "Fire");
             TestWorld::Bind(list, bystander, "Call");
             list.Invoke();
             EXPECT_EQ(bystander->calls, 1) << "the binding after the one that failed is still called";
@@ -157,7 +157,7 @@ protected:
 
     TestWorld w;
     GameObject* object = nullptr;
-    Faulty* faulty = nullptr;
+    Ref<Faulty> faulty;  // read after its object is destroyed, too
     Onlooker* bystander = nullptr;
 };
 
