@@ -8,6 +8,7 @@
 #include "Ads_Scripts/Splashscene.h"
 #include "SplashLoading.h"
 #include "StartupTest.h"
+#include "platform/core/LoadedScene.h"
 #include "platform/core/TypeInfo.h"
 
 using namespace engine;
@@ -256,6 +257,13 @@ TEST(RemoteSwitchesTest, AllFiftyTwoSwitchesAreSceneFieldsInTableOrderWithFalseA
     }
     EXPECT_FALSE(fresh->GameIntroScene);
     EXPECT_EQ(fresh->GamePlayAdTime, 0.0f);
+}
+
+// What `duskroad check` holds the build list to: every scene that the game's code loads by name.
+TEST(LoadedScenes, TheGameDeclaresEveryNameItLoads) {
+    const auto& all = LoadedScene::All();
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), (std::set<std::string>{"GameIntro", "MainMenu"}));
+    EXPECT_EQ(all.size(), 2u) << "each once";
 }
 
 class IntroLoaderTest : public StartupTest {};
