@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 
@@ -32,8 +33,21 @@ public:
 
 protected:
     ~EventBase() = default;
-    // Calls the stored bindings in order, skipping targets that no longer exist.
+    // Calls the stored bindings in order, skipping targets that no longer exist. Each runs
+    // contained: one that fails does not keep the others from being called.
     void InvokePersistent(const Value& dynamicArg) const;
+
+    // A listener added at run time, charged to the component whose callback added it.
+    template <class Fn>
+    struct Listener {
+        int id;
+        Fn fn;
+        std::weak_ptr<const Object> owner;
+    };
+    template <class Fn>
+    static void RunListener(const Listener<Fn>& l, const auto& call) {
+        Callback::Run("event listener", {}, l.owner.lock().get(), call);
+    }
 
     std::vector<PersistentCall> persistent_;
 };
@@ -51,7 +65,7 @@ public:
     void Clear() override;
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    std::vector<Listener<std::function<void()>>> listeners_;
     int nextId_ = 1;
 };
 
@@ -73,11 +87,11 @@ public:
     static constexpr bool kPassesValue = sizeof...(Ts) == 1 && (detail::kBindable<Ts> && ...);
 
     int AddListener(std::function<void(Ts...)> fn) {
-        listeners_.emplace_back(nextId_, std::move(fn));
+        listeners_.push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
         return nextId_++;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+        std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t ListenerCount() const { return listeners_.size(); }
@@ -88,7 +102,7 @@ public:
             InvokePersistent(Value());
         }
         auto copy = listeners_;
-        for (auto& [id, fn] : copy) fn(values...);
+        for (auto& l : copy) RunListener(l, [&] { l.fn(values...); });
     }
     void Clear() override {
         EventBase::Clear();
@@ -102,7 +116,7 @@ private:
         else return Value(v);
     }
 
-    std::vector<std::pair<int, std::function<void(Ts...)>>> listeners_;
+    std::vector<Listener<std::function<void(Ts...)>>> listeners_;
     int nextId_ = 1;
 };
 
