@@ -1,13 +1,17 @@
 // Feeds arbitrary bytes to the service settings reader, both as a settings file and, line by
 // line, as "a.b.c=value" assignments: into the game's own settings and into settings of
 // every shape the reader knows (sections in sections, lists, maps, enumerations, bounds).
-// A read or an assignment either takes or names its problem; none crashes, hangs or leaks.
+// A read or an assignment either takes or names its problem and changes nothing; none
+// crashes, hangs or leaks.
 //
 //   make fuzz CMAKE_FLAGS=-DDUSKROAD_FUZZ_SECONDS=60
 //   build-fuzz/fuzz_settings -max_total_time=60 -dict=tests/fuzz/settings.dict tests/fuzz/corpus/settings
 
+#include <algorithm>
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -39,12 +43,14 @@ struct Format {
     float volume = 1;
     double revenue = 0.001;
     bool enabled = true;
+    bool operator==(const Format&) const = default;
 };
 
 struct Slot {
     ENGINE_RECORD(Slot);
     std::string unit;
     std::vector<double> delays;
+    bool operator==(const Slot&) const = default;
 };
 
 struct Network {
@@ -54,6 +60,7 @@ struct Network {
     Format interstitial;
     std::vector<Slot> slots;
     std::map<std::string, int> counts;
+    bool operator==(const Network&) const = default;
 };
 
 struct Settings {
@@ -62,6 +69,7 @@ struct Settings {
     std::map<std::string, std::string> values{{"AdInter", "true"}};
     std::vector<std::vector<std::string>> rows;
     std::map<std::string, Format> formats;
+    bool operator==(const Settings&) const = default;
 };
 
 ENGINE_REGISTER_RECORD(Format) {
@@ -92,25 +100,44 @@ ENGINE_REGISTER_RECORD(Settings) {
     t.Field("formats", &Settings::formats);
 }
 
+// Says what broke, for the one who reads the crash report.
+[[noreturn]] void Broken(const std::string& what) {
+    std::fprintf(stderr, "settings fuzzer: %s\n", what.c_str());
+    std::abort();
+}
+
+// Where the settings can be compared: a failed read or assignment leaves them as they were.
+template <class R>
+void ExpectUnchanged(const R& now, const R& before, const std::string& what) {
+    if constexpr (std::equality_comparable<R>) {
+        if (!(now == before)) Broken(what + " failed and still changed the settings");
+    }
+}
+
 // A failed read says why, in lines that each name the file; a read that takes says nothing.
 template <class R>
 void ReadFile(const std::string& text) {
     R settings;
     engine::Diagnostics diagnostics;
     const bool ok = engine::SettingsReader::ReadText("services.yaml", text, settings, diagnostics);
-    if (ok != diagnostics.Empty()) std::abort();
+    if (ok != diagnostics.Empty()) Broken(ok ? "a read took, with problems" : "a read failed with no problem named");
     for (const std::string& m : diagnostics.Messages())
-        if (!m.starts_with("services.yaml:")) std::abort();
+        if (!m.starts_with("services.yaml:")) Broken("a problem without its place: " + m);
+    if (!ok) ExpectUnchanged(settings, R{}, "a read");
 }
 
+// Every line as one assignment, over the same settings.
 template <class R>
 void Assign(std::string_view text) {
     R settings;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
+        const R before = settings;
         std::string error;
-        if (!engine::SettingsReader::Assign(text.substr(start, end - start), settings, error) && error.empty())
-            std::abort();
+        if (!engine::SettingsReader::Assign(text.substr(start, end - start), settings, error)) {
+            if (error.empty()) Broken("an assignment failed with no problem named");
+            ExpectUnchanged(settings, before, "an assignment");
+        }
         start = end + 1;
     }
 }

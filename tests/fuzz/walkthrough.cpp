@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the walkthrough runner as a walkthrough, played in a small world
 // of buttons, a slider, the on-foot rig, a car and things to use (the input tests' world),
-// a fresh one for each input. Every line either plays or stops the run with its file, its
-// line and a reason of reasonable length; nothing crashes, hangs or leaks.
+// a fresh one for each play. Every line either plays or stops the run with its file, its
+// line and a reason of reasonable length; a second play gives the same trace, log and
+// outcome; nothing crashes, hangs or leaks.
 //
 //   make fuzz CMAKE_FLAGS=-DDUSKROAD_FUZZ_SECONDS=60
 //   build-fuzz/fuzz_walkthrough -max_total_time=60 -dict=tests/fuzz/walkthrough.dict tests/fuzz/corpus/walkthrough
@@ -14,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/input/InputWorld.h"
 #include "platform/input/WalkthroughRunner.h"
 
@@ -33,10 +38,9 @@ constexpr size_t kMaxReason = 2 * (WalkthroughRunner::kQuoteLength + 3) + 200;
     std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+// One play of the walkthrough in a fresh world, checked as it goes; what it showed, logged,
+// reached and ended with, as one text.
+std::string Play(std::string_view text) {
     input_test::InputWorld world;
     WalkthroughRunner runner(WalkthroughRunner::Options{5, 600});
     runner.SetCommand("ad", [](std::string_view args) {
@@ -53,9 +57,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool played = runner.RunText(text, "fuzz.txt");
     if (played == runner.stop().has_value()) Broken(played ? "played, with a stop" : "stopped, with no stop");
-    if (const auto& stop = runner.stop()) {
-        if (stop->line < 1 || stop->line > lines || stop->reason.empty() || stop->reason.size() > kMaxReason)
-            Broken("stop " + stop->Message());
-    }
+    std::string outcome = played ? "played" : runner.stop()->Message();
+    if (!played && (runner.stop()->line < 1 || runner.stop()->line > lines || runner.stop()->reason.empty() ||
+                    runner.stop()->reason.size() > kMaxReason))
+        Broken("stop " + outcome);
+
+    for (const engine::TraceEvent& e : engine::Trace::Events())
+        outcome += fmt::format("\n{} {} {} {}", e.frame, e.gameTime, e.channel, e.text);
+    for (const engine::LogEntry& e : engine::Log::Entries())
+        outcome += fmt::format("\n{} {} {}", e.frame, engine::LogLevelName(e.level), e.text);
+    for (const std::string& note : input_test::notes) outcome += "\n" + note;
+    const engine::Vector3 at = world.rig->transform()->position();
+    return outcome + fmt::format("\nplayer at {} {} {}", at.x, at.y, at.z);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The same walkthrough, the same trace, byte for byte.
+    if (Play(text) != Play(text)) Broken("two plays of the same walkthrough differ");
     return 0;
 }

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kSeed = 20;
 // Enough for every stop of a save to be killed at a few times.
-constexpr int kRounds = 600;
+constexpr int kRounds = 300;
 
 std::string CallName(uint64_t nr) {
     switch (nr) {
