@@ -3,7 +3,7 @@
 // and is killed at a stop of one of its save's system calls (the entry or the exit of each:
 // the temporary file's open, write, fsync and close, the rename, the directory's open and
 // fsync), chosen from a seed. Every stop is hit; where the kill falls is decided by counting
-// stops, never by a clock, so a run repeats exactly from its seed.
+// stops, never by a clock, so a run repeats from its seed.
 
 #include "PrefsTest.h"
 #include "platform/prefs/PrefsFile.h"
@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -109,7 +107,12 @@ Traced RunTraced(int killAt, Work work) {
             continue;
         }
         __ptrace_syscall_info info{};
-        ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            t.trouble = "the kernel does not say which call a stop is (Linux 5.3 or later needed)";
+            return t;
+        }
         const bool entry = info.op == PTRACE_SYSCALL_INFO_ENTRY;
         if (entry) call = info.entry.nr;
         if (static_cast<int>(t.stops.size()) == killAt) {
