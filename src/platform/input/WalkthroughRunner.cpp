@@ -31,9 +31,20 @@ std::optional<double> ParseNumber(std::string_view s) {
     return v;
 }
 
-void ReplaceAll(std::string& text, std::string_view what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
+// Cuts every stretch of the player's `words` that `reason` quotes as Quote does.
+void CutWords(std::string& reason, std::string_view words) {
+    constexpr size_t kQuoteLength = WalkthroughRunner::kQuoteLength;
+    if (words.size() <= kQuoteLength) return;
+    // A refusal quotes the words whole or up to a blank (a slider's path): every long stretch
+    // of them begins as they do.
+    const std::string_view head = words.substr(0, kQuoteLength + 1);
+    for (size_t at = reason.find(head); at != std::string::npos;) {
+        size_t length = head.size();
+        while (length < words.size() && at + length < reason.size() && reason[at + length] == words[length]) ++length;
+        const std::string cut = WalkthroughRunner::Quote(words.substr(0, length));
+        reason.replace(at, length, cut);
+        at = reason.find(head, at + cut.size());
+    }
 }
 
 ActionResult NeedsArgument(std::string_view verb, std::string_view args, const char* what) {
@@ -157,7 +168,7 @@ ActionResult WalkthroughRunner::RunLine(std::string_view line) {
     const std::string_view verb = text.substr(0, space);
     const std::string_view args = space == std::string_view::npos ? std::string_view() : Trim(text.substr(space));
     ActionResult result = Execute(verb, args);
-    if (!result && args.size() > kQuoteLength) ReplaceAll(result.reason, args, Quote(args));
+    if (!result) CutWords(result.reason, args);
     if (Application::IsQuitRequested()) quit_ = true;
     return result;
 }

@@ -154,6 +154,26 @@ TEST_F(WalkthroughTest, AByteOrderMarkIsSkippedAndLongWordsAreCutInMessages) {
     EXPECT_EQ(runner.stop()->Message(), "long.txt:1: tap " + name.substr(0, 119) + "...: no button has that path or label");
 }
 
+TEST_F(WalkthroughTest, EveryLongStretchOfThePlayersWordsIsCutInARefusal) {
+    // A refusal may quote the words as given, as the action reads them back, or only the
+    // path before the value; each quote of them is cut.
+    const std::string path = "Canvas/" + std::string(300, 'x');
+    const std::string cut = path.substr(0, 120) + "...";
+    struct Case {
+        std::string line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"slide " + path + " 0.5", "slide " + cut + ": there is no object '" + cut + "'"},
+        {"slide " + path + " 0.50", "slide " + cut + ": there is no object '" + cut + "'"},
+        {"walk " + path, "walk " + cut + ": there is no object '" + cut + "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 8));
+        EXPECT_EQ(runner.RunLine(c.line).reason, c.reason);
+    }
+}
+
 TEST_F(WalkthroughTest, ReadsFilesAndSaysWhenOneIsMissing) {
     const std::string path = ::testing::TempDir() + "/walkthrough_test.txt";
     {

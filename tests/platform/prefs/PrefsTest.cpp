@@ -1,4 +1,5 @@
-#include "platform/prefs/PreferenceStore.h"
+#include "PrefsTest.h"
+#include "platform/prefs/PrefsFile.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,11 +25,6 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 using Step = PreferenceStore::SaveStep;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -45,34 +41,6 @@ std::string FirstText(LogLevel level) {
         if (e.level == level) return e.text;
     return {};
 }
-
-class PrefsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "prefs-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
-        dir = pattern;
-        Log::Clear();
-    }
-
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
-
-    std::string File() const { return dir + "/prefs.dat"; }
-
-    // A new engine, as a relaunch: what was not saved is gone, and the store loads what is on disk.
-    void Reopen() {
-        engine.reset();
-        engine = std::make_unique<Engine>();
-        PreferenceStore::Open(dir);
-    }
-
-    // The store belongs to the running engine.
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    std::string dir;
-};
 
 struct PrefEntry {
     std::string key;
@@ -171,6 +139,21 @@ TEST_F(PrefsTest, FileIsReadableText) {
                              "end 3 ";
     EXPECT_EQ(body, text.substr(0, body.size()));
     EXPECT_EQ(body.size() + 17, text.size());
+}
+
+// The file's bytes, read and written without a file, as the fuzzer feeds them.
+TEST(PrefsFileTest, BytesReadBackAsWrittenAndDamageLeavesTheValuesAlone) {
+    const PrefsFile::Values values{{"SavedLevel", 3}, {"MusicVolume", 0.5f}, {"name", "a b"s}};
+    const std::string bytes = PrefsFile::Write(values);
+    PrefsFile::Values read;
+    std::string problem;
+    ASSERT_TRUE(PrefsFile::Read(bytes, read, problem)) << problem;
+    EXPECT_EQ(read, values);
+
+    PrefsFile::Values kept{{"ConsentAd", 1}};
+    EXPECT_FALSE(PrefsFile::Read(bytes.substr(0, bytes.size() - 1), kept, problem));
+    EXPECT_EQ(problem, "truncated at line 5, byte 98");
+    EXPECT_EQ(kept, (PrefsFile::Values{{"ConsentAd", 1}}));
 }
 
 TEST_F(PrefsTest, GetOfAnotherKindGivesTheDefault) {
