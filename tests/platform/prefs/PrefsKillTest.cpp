@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -32,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kSeed = 20;
+constexpr const char* kUntraceable = "the child could not be traced";
 // Enough for every stop of a save to be killed at a few times.
 constexpr int kRounds = 300;
 
@@ -84,7 +87,7 @@ Traced RunTraced(int killAt, Work work) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!WIFSTOPPED(status)) {
-        t.trouble = "the child could not be traced (ptrace refused?)";
+        t.trouble = std::string(kUntraceable) + " (ptrace refused?)";
         return t;
     }
     ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
@@ -203,6 +206,7 @@ TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
     PreferenceStore::Open(dir);
     const std::vector<Change> first = SomeChanges(rng);
     const Traced whole = RunTraced(-1, save(first));
+    if (whole.trouble.rfind(kUntraceable, 0) == 0) GTEST_SKIP() << whole.trouble << "; the timed kills below still run";
     ASSERT_TRUE(whole.trouble.empty()) << whole.trouble;
     ASSERT_TRUE(whole.saved);
     PrefsFile::Values before;
@@ -254,6 +258,45 @@ TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
         if (IsSaveStep(whole.stops[i])) {
             EXPECT_GT(kills[labels[i]], 0) << "no kill at " << labels[i];
         }
+    }
+}
+
+// The same check where a child cannot be traced (a sandbox may refuse it): kills after a seeded
+// number of microseconds instead of at a counted stop. Where a kill falls is then up to the
+// machine, but what is checked is not: the file is the old one or the new one, whole.
+TEST_F(PrefsKillTest, ASaveKilledAfterAnyDelayLeavesTheOldFileOrTheNewOneWhole) {
+    std::mt19937 rng(kSeed + 1);
+    PreferenceStore::Open(dir);
+    PrefsFile::Values before;
+    bool fileMade = false;
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PreferenceStore::Close();
+        PreferenceStore::Open(dir);
+        const std::vector<Change> changes = SomeChanges(rng);
+        PrefsFile::Values after = before;
+        for (const Change& c : changes) ApplyToModel(c, after);
+        const auto delay = std::chrono::microseconds(rng() % 3000);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (const Change& c : changes) ApplyToStore(c);
+            ::_exit(PreferenceStore::Save() ? 0 : 1);
+        }
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+        std::string problem;
+        const PrefsFile::Values found = OnDisk(problem);
+        // Until a first save gets through there is no file, which is the old state too.
+        if (!fileMade && problem == "the file is missing") continue;
+        fileMade = true;
+        ASSERT_TRUE(problem.empty()) << problem;
+        ASSERT_TRUE(found == before || found == after) << "the file is neither the old one nor the new one";
+        before = found;
     }
 }
 
