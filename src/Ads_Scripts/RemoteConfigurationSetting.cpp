@@ -1,5 +1,7 @@
 #include "Ads_Scripts/RemoteConfigurationSetting.h"
 
+#include "Ads_Scripts/Ads_Manager.h"
+
 using namespace engine;
 
 Ref<RemoteConfigurationSetting> RemoteConfigurationSetting::instance_;

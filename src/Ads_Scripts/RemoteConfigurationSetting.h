@@ -1,16 +1,17 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+
+class Ads_Manager;
 
 // The remote switches of the whole game. Each switch's remote key is its field name; until a
 // fetch completes every switch holds its scene value.
 class RemoteConfigurationSetting : public engine::Behaviour {
     ENGINE_OBJECT(RemoteConfigurationSetting, engine::Behaviour)
 public:
-    // The ad manager that a completed fetch configures and starts (its class comes with the ads).
-    engine::Ref<engine::Object> adsManager;
+    // The ad manager that a completed fetch configures and starts.
+    engine::Ref<Ads_Manager> adsManager;
 
     // The component that started last; readers test that it still exists.
     static const engine::Ref<RemoteConfigurationSetting>& instance() { return instance_; }
