@@ -1,11 +1,14 @@
 #include "platform/services/ServiceContext.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "platform/core/Engine.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
 #include "platform/services/sim/SimAndroidBridge.h"
+#include "platform/services/sim/SimAttribution.h"
+#include "platform/services/sim/SimFirstNetwork.h"
+#include "platform/services/sim/SimRemoteConfig.h"
+#include "platform/services/sim/SimSecondNetwork.h"
 
 namespace engine {
 
@@ -28,25 +31,24 @@ AndroidBridge& ServiceContext::android() {
     return *android_;
 }
 
-}  // namespace engine
-
-namespace engine {
-
-namespace {
-
-// The ad networks, the remote configuration and the attribution service have no stand-ins
-// yet: a test installs its own.
-template <class C>
-C& Installed(const std::unique_ptr<C>& client, const char* what) {
-    if (!client) throw std::logic_error(std::string("no ") + what + " client is installed");
-    return *client;
+FirstNetworkClient& ServiceContext::firstNetwork() {
+    if (!firstNetwork_) firstNetwork_ = std::make_unique<SimFirstNetwork>(adScreen_);
+    return *firstNetwork_;
 }
 
-}  // namespace
+SecondNetworkClient& ServiceContext::secondNetwork() {
+    if (!secondNetwork_) secondNetwork_ = std::make_unique<SimSecondNetwork>(adScreen_);
+    return *secondNetwork_;
+}
 
-FirstNetworkClient& ServiceContext::firstNetwork() { return Installed(firstNetwork_, "first network"); }
-SecondNetworkClient& ServiceContext::secondNetwork() { return Installed(secondNetwork_, "second network"); }
-RemoteConfigClient& ServiceContext::remoteConfig() { return Installed(remoteConfig_, "remote configuration"); }
-AttributionClient& ServiceContext::attribution() { return Installed(attribution_, "attribution"); }
+RemoteConfigClient& ServiceContext::remoteConfig() {
+    if (!remoteConfig_) remoteConfig_ = std::make_unique<SimRemoteConfig>();
+    return *remoteConfig_;
+}
+
+AttributionClient& ServiceContext::attribution() {
+    if (!attribution_) attribution_ = std::make_unique<SimAttribution>();
+    return *attribution_;
+}
 
 }  // namespace engine

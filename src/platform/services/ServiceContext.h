@@ -11,6 +11,7 @@
 #include "platform/services/RemoteConfigClient.h"
 #include "platform/services/SecondNetworkClient.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/sim/AdScreen.h"
 
 namespace engine {
 
@@ -37,6 +38,9 @@ public:
     // "<dataDirectory>/<file>", or empty when there is no data directory.
     std::string DataPath(std::string_view file) const;
 
+    // What the simulated ad networks have on the phone's screen.
+    AdScreen& adScreen() { return adScreen_; }
+
     AnalyticsClient& analytics();
     AndroidBridge& android();
     FirstNetworkClient& firstNetwork();
@@ -51,6 +55,8 @@ public:
     void Install(std::unique_ptr<AttributionClient> client) { attribution_ = std::move(client); }
 
 private:
+    // Before the clients: the simulated networks take their ads off it when they go.
+    AdScreen adScreen_;
     std::unique_ptr<AnalyticsClient> analytics_;
     std::unique_ptr<AndroidBridge> android_;
     std::unique_ptr<FirstNetworkClient> firstNetwork_;
