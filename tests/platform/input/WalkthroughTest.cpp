@@ -91,13 +91,13 @@ TEST_F(WalkthroughTest, QuitEndsTheRun) {
 
 TEST_F(WalkthroughTest, OtherLayersAddTheirOwnCommands) {
     std::vector<std::string> got;
-    runner.SetCommand("ad", [&](std::string_view args) {
+    runner.SetCommand("shake", [&](std::string_view args) {
         got.emplace_back(args);
-        return args == "click" ? ActionResult::Refused("ad click: no ad is showing") : ActionResult::Done();
+        return args == "hard" ? ActionResult::Refused("shake hard: the phone is on the table") : ActionResult::Done();
     });
-    EXPECT_FALSE(runner.RunText("ad close\nad click\n", "ads.txt"));
-    EXPECT_EQ(got, (Notes{"close", "click"}));
-    EXPECT_EQ(runner.stop()->Message(), "ads.txt:2: ad click: no ad is showing");
+    EXPECT_FALSE(runner.RunText("shake gently\nshake hard\n", "shakes.txt"));
+    EXPECT_EQ(got, (Notes{"gently", "hard"}));
+    EXPECT_EQ(runner.stop()->Message(), "shakes.txt:2: shake hard: the phone is on the table");
 }
 
 TEST_F(WalkthroughTest, NoActionTakesMoreFramesThanTheBound) {
