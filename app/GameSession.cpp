@@ -294,9 +294,9 @@ void GameSession::PrintScreen() {
     e.ForEachObject(
         [&](GameObject& go) {
             if (go.GetComponentInParent<Canvas>() == nullptr) return;
-            if (auto* text = go.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text().empty())
+            if (auto text = go.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text().empty())
                 std::fprintf(out_, "  text    %s: %s\n", Printable(go.Path()).c_str(), Printable(text->text()).c_str());
-            if (auto* button = go.GetComponent<Button>(); button && button->isActiveAndEnabled() && button->interactable)
+            if (auto button = go.GetComponent<Button>(); button && PlayerInput::WhyNotPressable(*button).empty())
                 std::fprintf(out_, "  button  %s%s\n", Printable(go.Path()).c_str(),
                              button->label.empty() ? "" : Printable(" [" + button->label + "]").c_str());
         },

@@ -3,18 +3,21 @@
 #include "Printable.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 using namespace engine;
 
 namespace {
 
-// "Canvas/Panel on" -> the object, if it is a panel: under a canvas, not a canvas itself.
+// "Canvas/Panel on" -> the object, if it is a panel: under a canvas, or a canvas of its own
+// that draws over the screen (the connectivity watcher's copy of its panel), not a HUD.
 bool IsPanel(const std::string& path) {
     if (!Engine::HasCurrent()) return false;
     GameObject* go = Engine::Current().Find(path);
     if (!go) return false;
     Transform* parent = go->transform()->parent();
-    return parent && parent->gameObject()->GetComponentInParent<Canvas>() != nullptr;
+    if (!parent) return go->GetComponent<Canvas>() && go->GetComponent<Image>();
+    return parent->gameObject()->GetComponentInParent<Canvas>() != nullptr;
 }
 
 }  // namespace

@@ -152,11 +152,11 @@ void BM_EngineFrameIdlePhysics(benchmark::State& state) {
         wall->AddComponent<BoxCollider>();
     }
     GameObject* zone = w.engine.CreateGameObject("Zone");
-    auto* volume = zone->AddComponent<BoxCollider>();
+    auto volume = zone->AddComponent<BoxCollider>();
     volume->isTrigger = true;
     volume->size = Vector3(4);
     GameObject* player = w.engine.CreateGameObject("Player");
-    auto* rig = player->AddComponent<FirstPersonController>();
+    auto rig = player->AddComponent<FirstPersonController>();
     rig->crosshair = Ref<Crosshair>(w.engine.CreateGameObject("Hud")->AddComponent<Crosshair>());
     rig->LookAt({0, 0, -10});
     GameObject* car = w.engine.CreateGameObject("Car");

@@ -15,20 +15,20 @@ constexpr const char* kSoundKey = "SoundVolume";
 
 ENGINE_REGISTER(MainMenuManager) {
     t.Heading("Panels");
-    t.Field("loadingPanel", &MainMenuManager::loadingPanel);
-    t.Field("mainMenuPanel", &MainMenuManager::mainMenuPanel);
-    t.Field("modeSelectionPanel", &MainMenuManager::modeSelectionPanel);
-    t.Field("timeSelectionPanel", &MainMenuManager::timeSelectionPanel);
-    t.Field("weatherSelectionPanel", &MainMenuManager::weatherSelectionPanel);
-    t.Field("settingPanel", &MainMenuManager::settingPanel);
-    t.Field("exitPanel", &MainMenuManager::exitPanel);
+    t.Field("loadingPanel", &MainMenuManager::loadingPanel).Required();
+    t.Field("mainMenuPanel", &MainMenuManager::mainMenuPanel).Required();
+    t.Field("modeSelectionPanel", &MainMenuManager::modeSelectionPanel).Required();
+    t.Field("timeSelectionPanel", &MainMenuManager::timeSelectionPanel).Required();
+    t.Field("weatherSelectionPanel", &MainMenuManager::weatherSelectionPanel).Required();
+    t.Field("settingPanel", &MainMenuManager::settingPanel).Required();
+    t.Field("exitPanel", &MainMenuManager::exitPanel).Required();
     t.Heading("Audio");
-    t.Field("musicSlider", &MainMenuManager::musicSlider);
-    t.Field("soundSlider", &MainMenuManager::soundSlider);
+    t.Field("musicSlider", &MainMenuManager::musicSlider).Required();
+    t.Field("soundSlider", &MainMenuManager::soundSlider).Required();
     t.Field("musicSource", &MainMenuManager::musicSource);
     t.Field("sfxSources", &MainMenuManager::sfxSources);
     t.Heading("Settings");
-    t.Field("gameplaySceneName", &MainMenuManager::gameplaySceneName);
+    t.Field("gameplaySceneName", &MainMenuManager::gameplaySceneName).SceneName();
     t.Field("privacyURL", &MainMenuManager::privacyURL);
     t.Field("storeURL", &MainMenuManager::storeURL);
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Slider.h"
@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::Slider> musicSlider;
     engine::Ref<engine::Slider> soundSlider;
     engine::Ref<engine::AudioSource> musicSource;
-    std::vector<engine::Ref<engine::AudioSource>> sfxSources;
+    engine::List<engine::Ref<engine::AudioSource>> sfxSources;
     std::string gameplaySceneName = "GameplayScene";
     std::string privacyURL = "https://example.com/privacy";
     // The app's page in the store, for Rateus.

@@ -19,20 +19,24 @@ constexpr int kProgressScene = 1;
 
 ENGINE_REGISTER(AdsConsentFirstController) {
     t.Field("isIOS", &AdsConsentFirstController::isIOS);
-    t.Field("userSplash", &AdsConsentFirstController::userSplash);
-    t.Field("consentadPanel", &AdsConsentFirstController::consentadPanel);
+    t.Field("userSplash", &AdsConsentFirstController::userSplash).Required();
+    t.Field("consentadPanel", &AdsConsentFirstController::consentadPanel).Required();
     t.Field("PrivacyLink", &AdsConsentFirstController::PrivacyLink);
-    t.Field("fillBar", &AdsConsentFirstController::fillBar);
-    t.Field("ProgressTxt", &AdsConsentFirstController::ProgressTxt);
+    t.Field("fillBar", &AdsConsentFirstController::fillBar).Required();
+    t.Field("ProgressTxt", &AdsConsentFirstController::ProgressTxt).Required();
     t.Method("Okbutton", &AdsConsentFirstController::Okbutton);
     t.Method("PrivacyOpen", &AdsConsentFirstController::PrivacyOpen);
     t.Method("MoreGamesOpen", &AdsConsentFirstController::MoreGamesOpen);
     t.Method("MainMenu", &AdsConsentFirstController::MainMenu);
 }
 
+// Game time is set running when the screen is made rather than at its first run, so that the
+// connectivity manager's first check, which stops it when the network is gone, comes after
+// whatever the order of the two in the scene.
+void AdsConsentFirstController::Awake() { Time::SetTimeScale(1); }
+
 void AdsConsentFirstController::Start() {
     AnalyticsClient::Current().LogEvent("Game_Start");
-    Time::SetTimeScale(1);
     if (isIOS || PreferenceStore::GetInt(kConsentKey, 0) != 0) UserSplashScreen();
     else LoadConsent();
 }

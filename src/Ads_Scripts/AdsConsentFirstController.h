@@ -20,6 +20,7 @@ public:
     engine::Ref<engine::Image> fillBar;
     engine::Ref<engine::Text> ProgressTxt;
 
+    void Awake() override;
     void Start() override;
 
     void Okbutton();

@@ -6,7 +6,8 @@
 class Ads_Manager;
 
 // The remote switches of the whole game. Each switch's remote key is its field name; until a
-// fetch completes every switch holds its scene value.
+// fetch completes every switch holds its scene value. Which ones a fetch reads stands in the
+// table below the class.
 class RemoteConfigurationSetting : public engine::Behaviour {
     ENGINE_OBJECT(RemoteConfigurationSetting, engine::Behaviour)
 public:
@@ -31,7 +32,7 @@ public:
     bool AdmobIntertital = false;
     bool AdmobBanner = false;
     bool AdBanner = false;
-    bool AdBannerAdaptive = false;
+    bool AdBannerAdaptive = false;  // never fetched: it keeps its scene value
     bool AdBanner2 = false;
     bool AdMrec = false;
     bool AdInter = false;
@@ -47,7 +48,7 @@ public:
     bool FourthMenuAdAdmob = false;
     bool FiveMenuAdAdmob = false;
     bool SixMenuAdAdmob = false;
-    bool AdmobRevenueEvent = false;
+    bool AdmobRevenueEvent = false;  // never fetched: it keeps its scene value
     bool IsOtherAds = false;
     bool IsExitAds = false;
     bool IsPauesAds = false;
@@ -72,4 +73,72 @@ public:
 private:
     friend struct RemoteConfigurationSettingTestAccess;
     static engine::Ref<RemoteConfigurationSetting> instance_;
+};
+
+// Every switch above, in its order, with its remote key (the field's name) and whether a fetch
+// reads it. A fetched switch takes the fetched value, false or 0 when the configuration lacks
+// the key; the two that are never fetched keep their scene values across every fetch.
+template <class V>
+struct RemoteSwitch {
+    const char* key;
+    V RemoteConfigurationSetting::*field;
+    bool fetched;
+};
+
+inline constexpr RemoteSwitch<bool> kRemoteSwitches[] = {
+    {"FirstAppOpen", &RemoteConfigurationSetting::FirstAppOpen, true},
+    {"FirstAppOpen2", &RemoteConfigurationSetting::FirstAppOpen2, true},
+    {"FirstAppOpen3", &RemoteConfigurationSetting::FirstAppOpen3, true},
+    {"InGameAppOpen", &RemoteConfigurationSetting::InGameAppOpen, true},
+    {"InGameAppOpen2", &RemoteConfigurationSetting::InGameAppOpen2, true},
+    {"InGameAppOpen3", &RemoteConfigurationSetting::InGameAppOpen3, true},
+    {"AdAppopen", &RemoteConfigurationSetting::AdAppopen, true},
+    {"AppOpenAd2", &RemoteConfigurationSetting::AppOpenAd2, true},
+    {"AppOpenAd3", &RemoteConfigurationSetting::AppOpenAd3, true},
+    {"AdmobAppOpen", &RemoteConfigurationSetting::AdmobAppOpen, true},
+    {"OpenAdBeforeInter", &RemoteConfigurationSetting::OpenAdBeforeInter, true},
+    {"OpenAdBeforeInter2", &RemoteConfigurationSetting::OpenAdBeforeInter2, true},
+    {"AdmobIntertital", &RemoteConfigurationSetting::AdmobIntertital, true},
+    {"AdmobBanner", &RemoteConfigurationSetting::AdmobBanner, true},
+    {"AdBanner", &RemoteConfigurationSetting::AdBanner, true},
+    {"AdBannerAdaptive", &RemoteConfigurationSetting::AdBannerAdaptive, false},
+    {"AdBanner2", &RemoteConfigurationSetting::AdBanner2, true},
+    {"AdMrec", &RemoteConfigurationSetting::AdMrec, true},
+    {"AdInter", &RemoteConfigurationSetting::AdInter, true},
+    {"FirstMenuAd", &RemoteConfigurationSetting::FirstMenuAd, true},
+    {"SecondMenuAd", &RemoteConfigurationSetting::SecondMenuAd, true},
+    {"thirdMenuAd", &RemoteConfigurationSetting::thirdMenuAd, true},
+    {"FourthMenuAd", &RemoteConfigurationSetting::FourthMenuAd, true},
+    {"FiveMenuAd", &RemoteConfigurationSetting::FiveMenuAd, true},
+    {"SixMenuAd", &RemoteConfigurationSetting::SixMenuAd, true},
+    {"FirstMenuAdAdmob", &RemoteConfigurationSetting::FirstMenuAdAdmob, true},
+    {"SecondMenuAdAdmob", &RemoteConfigurationSetting::SecondMenuAdAdmob, true},
+    {"thirdMenuAdAdmob", &RemoteConfigurationSetting::thirdMenuAdAdmob, true},
+    {"FourthMenuAdAdmob", &RemoteConfigurationSetting::FourthMenuAdAdmob, true},
+    {"FiveMenuAdAdmob", &RemoteConfigurationSetting::FiveMenuAdAdmob, true},
+    {"SixMenuAdAdmob", &RemoteConfigurationSetting::SixMenuAdAdmob, true},
+    {"AdmobRevenueEvent", &RemoteConfigurationSetting::AdmobRevenueEvent, false},
+    {"IsOtherAds", &RemoteConfigurationSetting::IsOtherAds, true},
+    {"IsExitAds", &RemoteConfigurationSetting::IsExitAds, true},
+    {"IsPauesAds", &RemoteConfigurationSetting::IsPauesAds, true},
+    {"IsFailAds", &RemoteConfigurationSetting::IsFailAds, true},
+    {"IsShowAdtext", &RemoteConfigurationSetting::IsShowAdtext, true},
+    {"IsCompleteAds", &RemoteConfigurationSetting::IsCompleteAds, true},
+    {"AppOpenInterClose", &RemoteConfigurationSetting::AppOpenInterClose, true},
+    {"GameIntroScene", &RemoteConfigurationSetting::GameIntroScene, true},
+    {"FirstGameIntroAd", &RemoteConfigurationSetting::FirstGameIntroAd, true},
+    {"SecondGameIntroAd", &RemoteConfigurationSetting::SecondGameIntroAd, true},
+    {"FirstGameIntroAdAdmob", &RemoteConfigurationSetting::FirstGameIntroAdAdmob, true},
+    {"SecondGameIntroAdAdmob", &RemoteConfigurationSetting::SecondGameIntroAdAdmob, true},
+    {"FirstPanal", &RemoteConfigurationSetting::FirstPanal, true},
+    {"SecondPanal", &RemoteConfigurationSetting::SecondPanal, true},
+    {"IsSkipButtonAd", &RemoteConfigurationSetting::IsSkipButtonAd, true},
+    {"ConvterMaxAdToAdmobAd", &RemoteConfigurationSetting::ConvterMaxAdToAdmobAd, true},
+    {"IsMainMenuAppOpen", &RemoteConfigurationSetting::IsMainMenuAppOpen, true},
+    {"IsGamePlayAppOpen", &RemoteConfigurationSetting::IsGamePlayAppOpen, true},
+    {"AdmobAdInterClose", &RemoteConfigurationSetting::AdmobAdInterClose, true},
+};
+
+inline constexpr RemoteSwitch<float> kRemoteNumbers[] = {
+    {"GamePlayAdTime", &RemoteConfigurationSetting::GamePlayAdTime, true},
 };

@@ -5,14 +5,20 @@
 
 #include "Ads_Scripts/RemoteConfigurationSetting.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LoadedScene.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
 
+namespace {
+const LoadedScene kIntroScene("GameIntro");
+const LoadedScene kMenuScene("MainMenu");
+}  // namespace
+
 ENGINE_REGISTER(Splashscene) {
     t.Field("loadingText", &Splashscene::loadingText);
     t.Field("fillBar", &Splashscene::fillBar);
-    t.Field("countDuration", &Splashscene::countDuration);
+    t.Field("countDuration", &Splashscene::countDuration).AtLeast(0);
     t.Routine("Count", &Splashscene::Count);
 }
 
@@ -40,5 +46,5 @@ Routine Splashscene::Count() {
     if (fillBar) fillBar->fillAmount = 1.0f;
     co_await WaitSeconds{0.5f};
     const auto& remote = RemoteConfigurationSetting::instance();
-    Engine::Current().LoadScene(remote.exists() && remote->GameIntroScene ? "GameIntro" : "MainMenu");
+    Engine::Current().LoadScene(remote.exists() && remote->GameIntroScene ? kIntroScene : kMenuScene);
 }

@@ -12,11 +12,11 @@ using namespace engine;
 
 ENGINE_REGISTER(DialogueSystem) {
     t.Heading("UI");
-    t.Field("nameText", &DialogueSystem::nameText);
-    t.Field("dialogueText", &DialogueSystem::dialogueText);
-    t.Field("okButton", &DialogueSystem::okButton);
+    t.Field("nameText", &DialogueSystem::nameText).Required();
+    t.Field("dialogueText", &DialogueSystem::dialogueText).Required();
+    t.Field("okButton", &DialogueSystem::okButton).Required();
     t.Heading("Camera");
-    t.Field("cameraTransform", &DialogueSystem::cameraTransform);
+    t.Field("cameraTransform", &DialogueSystem::cameraTransform).Required();
     t.Field("rotateSpeed", &DialogueSystem::rotateSpeed);
     t.Heading("Dialogue Data");
     t.Field("conversation", &DialogueSystem::conversation);

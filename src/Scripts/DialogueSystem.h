@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
 
 #include "Scripts/DialogueLine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventList.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::Button> okButton;
     engine::Ref<engine::Transform> cameraTransform;
     float rotateSpeed = 3.0f;
-    std::vector<DialogueLine> conversation;
+    engine::List<DialogueLine> conversation;
     engine::EventList OnConversationEnd;
 
 private:

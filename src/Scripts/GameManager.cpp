@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LoadedScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/packages/CarController.h"
@@ -12,32 +13,36 @@ using namespace engine;
 
 Ref<GameManager> GameManager::instance;
 
+namespace {
+const LoadedScene kMenuScene("MainMenu");
+}  // namespace
+
 ENGINE_REGISTER(GameManager) {
     t.ClassField("instance", &GameManager::instance);
     t.Heading("Levels Data");
-    t.Field("levels", &GameManager::levels);
-    t.Field("levelController", &GameManager::levelController);
+    t.Field("levels", &GameManager::levels).Required();
+    t.Field("levelController", &GameManager::levelController).Required();
     t.Heading("GameMechanics");
-    t.Field("playerFps", &GameManager::playerFps);
-    t.Field("playerCamera", &GameManager::playerCamera);
-    t.Field("playerUiCanvas", &GameManager::playerUiCanvas);
-    t.Field("playerWeapons", &GameManager::playerWeapons);
-    t.Field("carVehicle", &GameManager::carVehicle);
-    t.Field("carVehicleCamera", &GameManager::carVehicleCamera);
-    t.Field("carVehicleCanvas", &GameManager::carVehicleCanvas);
-    t.Field("footCanvasMain", &GameManager::footCanvasMain);
+    t.Field("playerFps", &GameManager::playerFps).Required();
+    t.Field("playerCamera", &GameManager::playerCamera).Required();
+    t.Field("playerUiCanvas", &GameManager::playerUiCanvas).Required();
+    t.Field("playerWeapons", &GameManager::playerWeapons).Required();
+    t.Field("carVehicle", &GameManager::carVehicle).Required();
+    t.Field("carVehicleCamera", &GameManager::carVehicleCamera).Required();
+    t.Field("carVehicleCanvas", &GameManager::carVehicleCanvas).Required();
+    t.Field("footCanvasMain", &GameManager::footCanvasMain).Required();
     t.Heading("Level Start Positions");
-    t.Field("carPositionsLevelWise", &GameManager::carPositionsLevelWise);
-    t.Field("playerPositionsLevelWise", &GameManager::playerPositionsLevelWise);
-    t.Field("playerExitPositionFromCar", &GameManager::playerExitPositionFromCar);
+    t.Field("carPositionsLevelWise", &GameManager::carPositionsLevelWise).Required();
+    t.Field("playerPositionsLevelWise", &GameManager::playerPositionsLevelWise).Required();
+    t.Field("playerExitPositionFromCar", &GameManager::playerExitPositionFromCar).Required();
     t.Heading("UI");
-    t.Field("completePanelFoot", &GameManager::completePanelFoot);
-    t.Field("completePanelCar", &GameManager::completePanelCar);
-    t.Field("pausePanel", &GameManager::pausePanel);
-    t.Field("pausePanelCar", &GameManager::pausePanelCar);
-    t.Field("loadingPanel", &GameManager::loadingPanel);
-    t.Field("loadingPanelCar", &GameManager::loadingPanelCar);
-    t.Field("levelLoadfade", &GameManager::levelLoadfade);
+    t.Field("completePanelFoot", &GameManager::completePanelFoot).Required();
+    t.Field("completePanelCar", &GameManager::completePanelCar).Required();
+    t.Field("pausePanel", &GameManager::pausePanel).Required();
+    t.Field("pausePanelCar", &GameManager::pausePanelCar).Required();
+    t.Field("loadingPanel", &GameManager::loadingPanel).Required();
+    t.Field("loadingPanelCar", &GameManager::loadingPanelCar).Required();
+    t.Field("levelLoadfade", &GameManager::levelLoadfade).Required();
 
     t.Method("StartLevel", &GameManager::StartLevel);
     t.Method("EnterCar", &GameManager::EnterCar);
@@ -63,6 +68,13 @@ void GameManager::Awake() {
 void GameManager::Start() {
     levelLoadfade->SetActive(false);
     currentLevelIndex = PreferenceStore::GetInt(LEVEL_KEY, 0);
+    // Progress below the first level is damaged: the story starts again from its beginning,
+    // and the stored value stays until a level is advanced.
+    if (currentLevelIndex < 0) {
+        Log::Error(std::string("Stored \"") + LEVEL_KEY + "\" is " + std::to_string(currentLevelIndex) +
+                   ", which is no level; starting the first level");
+        currentLevelIndex = 0;
+    }
     StartLevel(currentLevelIndex);
 }
 
@@ -184,6 +196,6 @@ void GameManager::OnClickRestartBtn() {
     Invoke("ReloadScene", 6);
 }
 
-void GameManager::LoadMenuScene() { Engine::Current().LoadScene("MainMenu"); }
+void GameManager::LoadMenuScene() { Engine::Current().LoadScene(kMenuScene); }
 
 void GameManager::ReloadScene() { Engine::Current().LoadScene(Engine::Current().ActiveScene().buildIndex()); }

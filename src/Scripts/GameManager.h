@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
 
 #include "Scripts/LevelController.h"
 #include "Scripts/LevelData.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
@@ -16,7 +16,7 @@
 class GameManager : public engine::Behaviour {
     ENGINE_OBJECT(GameManager, engine::Behaviour)
 public:
-    std::vector<engine::Ref<LevelData>> levels;
+    engine::List<engine::Ref<LevelData>> levels;
 
 private:
     int currentLevelIndex = 0;
@@ -33,8 +33,8 @@ public:
     engine::Ref<engine::GameObject> carVehicleCanvas;
     engine::Ref<engine::GameObject> footCanvasMain;
 
-    std::vector<engine::Ref<engine::Transform>> carPositionsLevelWise;
-    std::vector<engine::Ref<engine::Transform>> playerPositionsLevelWise;
+    engine::List<engine::Ref<engine::Transform>> carPositionsLevelWise;
+    engine::List<engine::Ref<engine::Transform>> playerPositionsLevelWise;
     engine::Ref<engine::Transform> playerExitPositionFromCar;
 
     engine::Ref<engine::GameObject> completePanelFoot;

@@ -16,7 +16,7 @@ Ref<InternetManager> InternetManager::instance;
 
 ENGINE_REGISTER(InternetManager) {
     t.ClassField("instance", &InternetManager::instance);
-    t.Field("noInternetPanel", &InternetManager::noInternetPanel);
+    t.Field("noInternetPanel", &InternetManager::noInternetPanel).Required();
     t.Field("checkInterval", &InternetManager::checkInterval);
     t.Method("RetryConnection", &InternetManager::RetryConnection);
     t.Method("OpenInternetSettings", &InternetManager::OpenInternetSettings);

@@ -9,15 +9,15 @@
 using namespace engine;
 
 ENGINE_REGISTER(Level1Manager) {
-    t.Field("objectiveText", &Level1Manager::objectiveText);
-    t.Field("footObjectiveText", &Level1Manager::footObjectiveText);
+    t.Field("objectiveText", &Level1Manager::objectiveText).Required();
+    t.Field("footObjectiveText", &Level1Manager::footObjectiveText).Required();
     t.Private("audioSource", &Level1Manager::audioSource);
-    t.Field("audioClips", &Level1Manager::audioClips);
-    t.Field("popupNotification", &Level1Manager::popupNotification);
-    t.Field("messagePanel", &Level1Manager::messagePanel);
-    t.Field("messagePanelpoup", &Level1Manager::messagePanelpoup);
-    t.Field("lowFuelPopup", &Level1Manager::lowFuelPopup);
-    t.Field("playerMainCar", &Level1Manager::playerMainCar);
+    t.Field("audioClips", &Level1Manager::audioClips).Required(8);
+    t.Field("popupNotification", &Level1Manager::popupNotification).Required();
+    t.Field("messagePanel", &Level1Manager::messagePanel).Required();
+    t.Field("messagePanelpoup", &Level1Manager::messagePanelpoup).Required();
+    t.Field("lowFuelPopup", &Level1Manager::lowFuelPopup).Required();
+    t.Field("playerMainCar", &Level1Manager::playerMainCar).Required();
     t.Method("CarPicked", &Level1Manager::CarPicked);
     t.Method("GotNotification", &Level1Manager::GotNotification);
     t.Method("TurnOnMessagePanel", &Level1Manager::TurnOnMessagePanel);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"
@@ -22,7 +22,7 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
 
 public:
-    std::vector<engine::Ref<engine::AudioClip>> audioClips;
+    engine::List<engine::Ref<engine::AudioClip>> audioClips;
     engine::Ref<engine::GameObject> popupNotification;
     engine::Ref<engine::GameObject> messagePanel;
     engine::Ref<engine::GameObject> messagePanelpoup;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -35,7 +35,7 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
 
 public:
-    std::vector<engine::Ref<engine::AudioClip>> audioClips;
+    engine::List<engine::Ref<engine::AudioClip>> audioClips;
 
     void PlayerExitedCar();
     void EnteredSupermarket();

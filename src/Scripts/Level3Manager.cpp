@@ -9,21 +9,21 @@
 using namespace engine;
 
 ENGINE_REGISTER(Level3Manager) {
-    t.Field("objectiveText", &Level3Manager::objectiveText);
-    t.Field("footObjectiveText", &Level3Manager::footObjectiveText);
-    t.Field("brokenCar", &Level3Manager::brokenCar);
-    t.Field("strangerCar", &Level3Manager::strangerCar);
-    t.Field("strangerCarInteractTrigger", &Level3Manager::strangerCarInteractTrigger);
-    t.Field("triggerCarStopper", &Level3Manager::triggerCarStopper);
-    t.Field("carDrivingNow", &Level3Manager::carDrivingNow);
-    t.Field("exitTheVehicle", &Level3Manager::exitTheVehicle);
-    t.Field("AiLiftScenario", &Level3Manager::AiLiftScenario);
-    t.Field("CutsceneDialogueLift", &Level3Manager::CutsceneDialogueLift);
-    t.Field("SmallCsToHotel", &Level3Manager::SmallCsToHotel);
-    t.Field("footCanvas", &Level3Manager::footCanvas);
-    t.Field("cameraQuadPixelated", &Level3Manager::cameraQuadPixelated);
+    t.Field("objectiveText", &Level3Manager::objectiveText).Required();
+    t.Field("footObjectiveText", &Level3Manager::footObjectiveText).Required();
+    t.Field("brokenCar", &Level3Manager::brokenCar).Required();
+    t.Field("strangerCar", &Level3Manager::strangerCar).Required();
+    t.Field("strangerCarInteractTrigger", &Level3Manager::strangerCarInteractTrigger).Required();
+    t.Field("triggerCarStopper", &Level3Manager::triggerCarStopper).Required();
+    t.Field("carDrivingNow", &Level3Manager::carDrivingNow).Required();
+    t.Field("exitTheVehicle", &Level3Manager::exitTheVehicle).Required();
+    t.Field("AiLiftScenario", &Level3Manager::AiLiftScenario).Required();
+    t.Field("CutsceneDialogueLift", &Level3Manager::CutsceneDialogueLift).Required();
+    t.Field("SmallCsToHotel", &Level3Manager::SmallCsToHotel).Required();
+    t.Field("footCanvas", &Level3Manager::footCanvas).Required();
+    t.Field("cameraQuadPixelated", &Level3Manager::cameraQuadPixelated).Required();
     t.Private("audioSource", &Level3Manager::audioSource);
-    t.Field("audioClips", &Level3Manager::audioClips);
+    t.Field("audioClips", &Level3Manager::audioClips).Required(4);
     t.Method("StartNightDrive", &Level3Manager::StartNightDrive);
     t.Method("TriggerOnCarEngineStop", &Level3Manager::TriggerOnCarEngineStop);
     t.Method("StartExitFromCar", &Level3Manager::StartExitFromCar);
@@ -82,7 +82,7 @@ void Level3Manager::StoppedCarScenario() {
     // Parked for good: neither controller drives it and physics leaves it where it stands.
     strangerCar->GetComponent<CarController>()->SetEnabled(false);
     strangerCar->GetComponent<AICarController>()->SetEnabled(false);
-    auto* body = strangerCar->GetComponent<Rigidbody>();
+    auto body = strangerCar->GetComponent<Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
     strangerCarInteractTrigger->SetActive(true);

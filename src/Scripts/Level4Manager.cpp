@@ -6,18 +6,18 @@
 using namespace engine;
 
 ENGINE_REGISTER(Level4Manager) {
-    t.Field("objectiveText", &Level4Manager::objectiveText);
-    t.Field("footObjectiveText", &Level4Manager::footObjectiveText);
-    t.Field("InteractMan", &Level4Manager::InteractMan);
-    t.Field("InteractCollierMan", &Level4Manager::InteractCollierMan);
-    t.Field("dialogueManager", &Level4Manager::dialogueManager);
-    t.Field("roomDoorToOpen", &Level4Manager::roomDoorToOpen);
-    t.Field("roomInsideTrigger", &Level4Manager::roomInsideTrigger);
-    t.Field("SleepTrigger", &Level4Manager::SleepTrigger);
-    t.Field("SleepCs", &Level4Manager::SleepCs);
-    t.Field("footCanvas", &Level4Manager::footCanvas);
+    t.Field("objectiveText", &Level4Manager::objectiveText).Required();
+    t.Field("footObjectiveText", &Level4Manager::footObjectiveText).Required();
+    t.Field("InteractMan", &Level4Manager::InteractMan).Required();
+    t.Field("InteractCollierMan", &Level4Manager::InteractCollierMan).Required();
+    t.Field("dialogueManager", &Level4Manager::dialogueManager).Required();
+    t.Field("roomDoorToOpen", &Level4Manager::roomDoorToOpen).Required();
+    t.Field("roomInsideTrigger", &Level4Manager::roomInsideTrigger).Required();
+    t.Field("SleepTrigger", &Level4Manager::SleepTrigger).Required();
+    t.Field("SleepCs", &Level4Manager::SleepCs).Required();
+    t.Field("footCanvas", &Level4Manager::footCanvas).Required();
     t.Private("audioSource", &Level4Manager::audioSource);
-    t.Field("audioClips", &Level4Manager::audioClips);
+    t.Field("audioClips", &Level4Manager::audioClips).Required(5);
     t.Method("InteractWithManager", &Level4Manager::InteractWithManager);
     t.Method("AfterDialogueEnd", &Level4Manager::AfterDialogueEnd);
     t.Method("OnOpenTheRoomDoor", &Level4Manager::OnOpenTheRoomDoor);

@@ -6,18 +6,18 @@
 using namespace engine;
 
 ENGINE_REGISTER(Level5Manager) {
-    t.Field("objectiveText", &Level5Manager::objectiveText);
-    t.Field("footObjectiveText", &Level5Manager::footObjectiveText);
-    t.Field("cutSceneStartLevel", &Level5Manager::cutSceneStartLevel);
-    t.Field("outsideCheckTrigger", &Level5Manager::outsideCheckTrigger);
-    t.Field("vendingMachine", &Level5Manager::vendingMachine);
-    t.Field("dizzyCutscene", &Level5Manager::dizzyCutscene);
-    t.Field("footCanvas", &Level5Manager::footCanvas);
-    t.Field("cameraQuadPixelated", &Level5Manager::cameraQuadPixelated);
+    t.Field("objectiveText", &Level5Manager::objectiveText).Required();
+    t.Field("footObjectiveText", &Level5Manager::footObjectiveText).Required();
+    t.Field("cutSceneStartLevel", &Level5Manager::cutSceneStartLevel).Required();
+    t.Field("outsideCheckTrigger", &Level5Manager::outsideCheckTrigger).Required();
+    t.Field("vendingMachine", &Level5Manager::vendingMachine).Required();
+    t.Field("dizzyCutscene", &Level5Manager::dizzyCutscene).Required();
+    t.Field("footCanvas", &Level5Manager::footCanvas).Required();
+    t.Field("cameraQuadPixelated", &Level5Manager::cameraQuadPixelated).Required();
     t.Private("audioSource", &Level5Manager::audioSource);
-    t.Field("audioClips", &Level5Manager::audioClips);
-    t.Field("watcherSilhouette", &Level5Manager::watcherSilhouette);
-    t.Field("blackoutPanel", &Level5Manager::blackoutPanel);
+    t.Field("audioClips", &Level5Manager::audioClips).Required(3);
+    t.Field("watcherSilhouette", &Level5Manager::watcherSilhouette).Required();
+    t.Field("blackoutPanel", &Level5Manager::blackoutPanel).Required();
     t.Private("currentStep", &Level5Manager::currentStep);
     t.Method("StartLevel", &Level5Manager::StartLevel);
     t.Method("onCheckTrigger", &Level5Manager::onCheckTrigger);

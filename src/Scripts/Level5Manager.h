@@ -1,12 +1,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -28,7 +28,7 @@ private:
     engine::Ref<engine::AudioSource> audioSource;
 
 public:
-    std::vector<engine::Ref<engine::AudioClip>> audioClips;
+    engine::List<engine::Ref<engine::AudioClip>> audioClips;
 
     // The cliffhanger ending kept for a later version of the story; nothing moves it past step 0.
     engine::Ref<engine::GameObject> watcherSilhouette;

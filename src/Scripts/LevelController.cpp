@@ -7,7 +7,7 @@
 using namespace engine;
 
 ENGINE_REGISTER(LevelController) {
-    t.Field("levelObjects", &LevelController::levelObjects);
+    t.Field("levelObjects", &LevelController::levelObjects).Required();
     t.Method("SetupLevel", &LevelController::SetupLevel);
 }
 

@@ -12,9 +12,8 @@ void LevelSteps::SetObjective(const Ref<Text>& objectiveText, const Ref<Text>& f
     footObjectiveText->SetText(text);
 }
 
-void LevelSteps::PlayClip(const Ref<AudioSource>& source, const std::vector<Ref<AudioClip>>& clips, int index) {
-    // A missing clip is a scene fault: it throws here, and the step stops at this point.
-    source->PlayOneShot(clips.at(static_cast<size_t>(index)), 1.0f);
+void LevelSteps::PlayClip(const Ref<AudioSource>& source, const List<Ref<AudioClip>>& clips, int index) {
+    source->PlayOneShot(clips[static_cast<size_t>(index)], 1.0f);
 }
 
 void LevelSteps::Arm(GameObject& usable) {

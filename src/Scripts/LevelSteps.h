@@ -1,11 +1,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -18,7 +18,7 @@ public:
                              const engine::Ref<engine::Text>& footObjectiveText, const std::string& text);
     // A one-shot at full volume, over whatever the source is already playing.
     static void PlayClip(const engine::Ref<engine::AudioSource>& source,
-                         const std::vector<engine::Ref<engine::AudioClip>>& clips, int index);
+                         const engine::List<engine::Ref<engine::AudioClip>>& clips, int index);
     // Marker, then usable component, then the tag the use action looks for.
     static void Arm(engine::GameObject& usable);
     static void Disarm(engine::GameObject& usable);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ TEST(GameplayStory, TheWalkthroughPlaysAllFiveLevels) {
     int strangerStops = 0;
     g.Find("Level3/LiftScenario/StrangerCar").GetComponent<WaypointEvent>()->OnLastWaypointReached.AddListener([&] { ++strangerStops; });
     std::vector<std::string> doorEvents;
-    auto* door = g.Find("Level4/RoomDoor").GetComponent<DoorController>();
+    auto door = g.Find("Level4/RoomDoor").GetComponent<DoorController>();
     door->onDoorOpen.AddListener([&] { doorEvents.push_back("open: " + g.Find("FootCanvas/Objective").GetComponent<Text>()->text()); });
     door->onDoorClose.AddListener([&] { doorEvents.push_back("close: " + g.Find("FootCanvas/Objective").GetComponent<Text>()->text()); });
     Vector3 strangerParkedAt{};
@@ -73,6 +74,56 @@ TEST(GameplayStory, TheWalkthroughPlaysAllFiveLevels) {
         EXPECT_EQ(e.level, LogLevel::Info) << LogLevelName(e.level) << ": " << e.text;
 }
 
+// Each step of each level plays its own clip: the voice that goes with its objective, by name,
+// so that two clips swapped in the scene show here. Objectives are numbered as in kStory.
+TEST(GameplayStory, EachStepPlaysTheClipThatGoesWithIt) {
+    GameplayWorld g;
+    ASSERT_TRUE(g.loaded) << scenarios::Joined(g.content.Errors());
+    for (const std::string& line : GameplayWorld::WalkthroughLines("gameplay.txt")) ASSERT_TRUE(g.Run(line));
+    std::vector<std::string> journal;
+    const std::string objective = "DrivingCanvas/Objective: ";
+    for (const TraceEvent& e : Trace::Events()) {
+        if (e.channel == "text" && StartsWith(e.text, objective)) {
+            const auto at = std::find(scenarios::kStory.begin(), scenarios::kStory.end(), e.text.substr(objective.size()));
+            journal.push_back("objective " + std::to_string(at - scenarios::kStory.begin()));
+        } else if (e.channel == "sound" && e.text.find(" from Level") != std::string::npos) {
+            journal.push_back(e.text);
+        }
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{
+        "objective 0",  "vo_start_driving_home from Level1",
+        "objective 1",  "vo_got_the_car from Level1",
+        "sfx_message_ping from Level1", "objective 2", "vo_text_from_my_brother from Level1",
+        "vo_reply_later from Level1", "objective 3",
+        "objective 4",  "vo_low_fuel_find_a_station from Level1",
+        "sfx_fuel_warning_chime from Level1",
+        "vo_there_is_a_petrol_station from Level1", "objective 5",
+        "objective 6",  "vo_step_out_of_the_car from Level2",
+        "objective 7",  "vo_go_inside_the_supermarket from Level2",
+        "objective 8",  "vo_grab_something_to_eat from Level2",
+        "objective 9",  "vo_talk_to_the_shopkeeper from Level2",
+        "vo_shopkeeper_evening from Level2/ShopDialogue", "vo_shopkeeper_pump_is_yours from Level2/ShopDialogue",
+        "objective 10", "vo_fill_the_tank from Level2",
+        "objective 11", "vo_back_in_the_car from Level2",
+        "objective 12", "vo_too_quiet_tonight from Level3",
+        "objective 13", "vo_the_car_just_stopped from Level3",
+        "objective 14", "vo_exit_the_vehicle from Level3",
+        "objective 15", "vo_wait_for_someone from Level3",
+        "vo_stranger_hop_in from Level3/LiftCutscene", "vo_stranger_nobody_does from Level3/LiftCutscene",
+        "objective 16", "vo_finally_the_hotel from Level4",
+        "objective 17",
+        "vo_manager_welcome from Level4/ReceptionDialogue", "vo_manager_room_twelve from Level4/ReceptionDialogue",
+        "objective 18", "vo_open_the_room from Level4",
+        "objective 19", "vo_check_the_room from Level4",
+        "objective 20", "vo_close_the_door from Level4",
+        "objective 21", "vo_rest_now from Level4",
+        "objective 22",
+        "objective 23", "vo_something_not_right from Level5",
+        "objective 24", "vo_make_some_coffee from Level5",
+        "objective 25", "vo_whats_happening from Level5",
+    }));
+}
+
 // The use action reaches only objects tagged "Usable". Each object a level script switches on for
 // use is ready the moment it shows; the parked car and the room door wait disarmed (the door
 // frozen too) until the step that arms them. None goes away on use: the scripts still switch them.
@@ -96,14 +147,14 @@ TEST(GameplayStory, EachUsableObjectWaitsForItsStep) {
         GameObject& go = g.Find(c.path);
         EXPECT_EQ(go.activeSelf(), c.shown);
         EXPECT_EQ(go.tag(), c.ready ? "Usable" : "Untagged");
-        auto* use = go.GetComponent<UniversalInteraction>();
+        auto use = go.GetComponent<UniversalInteraction>();
         ASSERT_NE(use, nullptr);
         EXPECT_EQ(use->enabled(), c.ready);
         EXPECT_FALSE(use->removeOnUse);
-        if (auto* marker = go.GetComponent<OffScreenMarker>()) {
+        if (auto marker = go.GetComponent<OffScreenMarker>()) {
             EXPECT_EQ(marker->enabled(), c.ready);
         }
-        if (auto* door = go.GetComponent<DoorController>()) {
+        if (auto door = go.GetComponent<DoorController>()) {
             EXPECT_EQ(door->enabled(), c.ready);
         }
     }
@@ -117,9 +168,9 @@ TEST(GameplayStory, TheMessagePopupPlaysWhileTheWorldStandsStill) {
     GameplayWorld g;
     ASSERT_TRUE(g.loaded) << scenarios::Joined(g.content.Errors());
     EXPECT_TRUE(g.Find("DrivingCanvas/NotificationPopup").activeSelf()) << "up before the text arrives";
-    ASSERT_TRUE(g.RunAll("wait 0.5\ndrive Level1/Road/NotificationTrigger\ntap DrivingCanvas/NotificationPopup\n"));
+    ASSERT_TRUE(g.RunAll("wait 0.5\ndrive Level1/Road/NotificationTrigger\nwait 0.5\ntap DrivingCanvas/NotificationPopup\n"));
     ASSERT_EQ(g.engine.timeScale(), 0.0f);
-    auto* tween = g.Find("DrivingCanvas/MessagePanel/MessagePopup").GetComponent<TweenAnimation>();
+    auto tween = g.Find("DrivingCanvas/MessagePanel/MessagePopup").GetComponent<TweenAnimation>();
     ASSERT_NE(tween, nullptr);
     ASSERT_TRUE(g.Run("wait 2"));
     EXPECT_EQ(g.engine.timeScale(), 0.0f);

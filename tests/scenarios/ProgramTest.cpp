@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
 #include <csignal>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace fs = std::filesystem;
 
@@ -327,6 +334,141 @@ TEST(Program, AMistypedSettingIsOneMessageNamingItsKey) {
     EXPECT_EQ(read.out, "duskroad: " + file + ":2:14: android.available: takes true or false, not 'sometimes'\n");
     fs::remove(file);
     EXPECT_NE(Duskroad("play --help").out.find("sections: analytics, android"), std::string::npos);
+}
+
+// ---- what a run off the main path shows ---------------------------------------------------
+
+// The trace's error lines.
+std::vector<std::string> ErrorLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("  error     ") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+// A data directory whose preference file holds `savedLevel`, as an earlier run left it.
+struct StoredProgress {
+    fs::path dir = fs::temp_directory_path() / ("duskroad-test-progress-" + std::to_string(::getpid()));
+    explicit StoredProgress(int savedLevel) {
+        fs::remove_all(dir);
+        engine::Engine earlierRun;
+        engine::PreferenceStore::Open(dir.string());
+        engine::PreferenceStore::SetInt("SavedLevel", savedLevel);
+        engine::PreferenceStore::Close();
+    }
+    ~StoredProgress() { fs::remove_all(dir); }
+};
+
+// A copy of the game's content with one file edited.
+struct EditedContent {
+    fs::path dir = fs::temp_directory_path() / ("duskroad-test-content-" + std::to_string(::getpid()));
+    EditedContent(const std::string& file, const std::string& from, const std::string& to) {
+        fs::remove_all(dir);
+        fs::copy(std::string(DUSKROAD_SOURCE_DIR) + "/content", dir, fs::copy_options::recursive);
+        std::ifstream in(dir / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        std::ofstream(dir / file) << text;
+    }
+    ~EditedContent() { fs::remove_all(dir); }
+};
+
+std::string StartupLines() {
+    std::ifstream in(std::string(DUSKROAD_SOURCE_DIR) + "/content/walkthrough/startup.txt");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ProgramOffThePath, DamagedStoredProgressPlaysFromTheFirstLevelWithOneErrorLine) {
+    for (int saved : {-1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(saved);
+        StoredProgress progress(saved);
+        const std::string script = Write("duskroad-progress.txt", StartupLines() + "wait 1\n");
+        RunResult run = Duskroad("play --data-dir " + progress.dir.string() + " --script " + script);
+        EXPECT_EQ(run.code, 0) << run.out;
+        const auto errors = ErrorLines(run.out);
+        ASSERT_EQ(errors.size(), 1u) << run.out;
+        EXPECT_NE(errors[0].find("Stored \"SavedLevel\" is " + std::to_string(saved) +
+                                 ", which is no level; starting the first level"),
+                  std::string::npos);
+        EXPECT_NE(run.out.find("log       Starting Level: 0"), std::string::npos);
+        fs::remove(script);
+    }
+}
+
+// The level 1 pop-up that a later start carries, tapped and closed as the player might: it is
+// not on the screen, so neither happens, the game goes on and nothing faults.
+TEST(ProgramOffThePath, ALaterStartRefusesLevelOnesPopupAndItsCloseButton) {
+    for (int saved : {1, 2, 5}) {
+        SCOPED_TRACE(saved);
+        StoredProgress progress(saved);
+        RunResult run = Duskroad("--data-dir " + progress.dir.string(),
+                                 StartupLines() +
+                                     "wait 1\ntap DrivingCanvas/NotificationPopup\n"
+                                     "tap DrivingCanvas/MessagePanel/MessagePopup/CloseButton\nscreen\nquit\n");
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_NE(run.out.find("refused: tap DrivingCanvas/NotificationPopup: the button is not"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("refused: tap DrivingCanvas/MessagePanel/MessagePopup/CloseButton: the button is not shown"),
+                  std::string::npos);
+        EXPECT_NE(run.out.find("  scene GameplayScene, game time "), std::string::npos);
+        EXPECT_EQ(run.out.find("(stopped)"), std::string::npos) << "game time runs";
+        EXPECT_EQ(ErrorLines(run.out), std::vector<std::string>{});
+    }
+}
+
+TEST(ProgramOffThePath, APoolIndexWithoutAPoolIsOneErrorLineAndTheStoryGoesOn) {
+    EditedContent content("scenes/GameplayScene.yaml",
+                          "                removeOnUse: false\n                pickupSound: {asset: sfx_pick_up_snack}",
+                          "                removeOnUse: true\n                objectPoolIndex: 2\n"
+                          "                pickupSound: {asset: sfx_pick_up_snack}");
+    RunResult run = Duskroad("play --content " + content.dir.string());
+    EXPECT_EQ(run.code, 0) << run.out;
+    const auto errors = ErrorLines(run.out);
+    ASSERT_EQ(errors.size(), 1u) << run.out;
+    EXPECT_NE(errors[0].find("Error in message PickUpItem of UniversalInteraction 'Level2/Supermarket/Shelf': "
+                             "NullReferenceError: no ObjectPool was found"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("log       Game Finished"), std::string::npos);
+}
+
+TEST(ProgramOffThePath, AConsentSceneWithoutItsSplashIsBrokenContentForCheckAndPlay) {
+    EditedContent content("scenes/Consent.yaml", "        userSplash: {ref: Canvas/SplashPanel}\n", "");
+    const std::string problem = content.dir.string() +
+                                "/scenes/Consent.yaml:7:9: field 'userSplash' of AdsConsentFirstController is required and not set\n";
+    RunResult check = Duskroad("check --content " + content.dir.string());
+    EXPECT_EQ(check.code, 3);
+    EXPECT_EQ(check.out, problem);
+    RunResult play = Duskroad("play --content " + content.dir.string());
+    EXPECT_EQ(play.code, 3);
+    EXPECT_NE(play.out.find(problem), std::string::npos) << play.out;
+}
+
+// The connectivity watcher's copy of its panel is a canvas of its own, cloned over the screen:
+// its showing, its closing, its coming back and its removal are traced like any panel's.
+TEST(ProgramOffThePath, TheWatchersTopLevelPanelIsShownAndHiddenInTheTrace) {
+    // The connectivity manager checks so seldom that the watcher is the one to see the loss.
+    EditedContent content("scenes/Consent.yaml", "        checkInterval: 2\n", "        checkInterval: 600\n");
+    RunResult run = Duskroad("--content " + content.dir.string(),
+                             "tap Canvas/ConsentPanel/OkButton\nwait 11\nnetwork none\nwait 5\n"
+                             "tap NoInternetPanel/CloseButton\nwait 5\nnetwork wifi\nwait 5\nquit\n");
+    EXPECT_EQ(run.code, 0) << run.out;
+    std::vector<std::string> panel;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("shown     NoInternetPanel") != std::string::npos || line.find("hidden    NoInternetPanel") != std::string::npos)
+            panel.push_back(line.substr(26));
+    EXPECT_EQ(panel, (std::vector<std::string>{"shown     NoInternetPanel", "hidden    NoInternetPanel",
+                                               "shown     NoInternetPanel", "hidden    NoInternetPanel"}))
+        << run.out;
+}
+
+TEST(ProgramOffThePath, TheGamesOwnContentPassesItsCheck) {
+    RunResult run = Duskroad("check");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find(": no problems in 5 scene files, "), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line";
 }
 
 }  // namespace

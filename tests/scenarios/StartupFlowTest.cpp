@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ const std::string kContent = std::string(DUSKROAD_SOURCE_DIR) + "/content";
 // of the same test share.
 class Launch {
 public:
-    explicit Launch(const std::string& dataDir) {
+    explicit Launch(const std::string& dataDir, const std::string& contentDir = kContent,
+                    NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork)
+        : content(contentDir) {
         Log::Clear();
         Trace::Clear();
         PreferenceStore::Open(dataDir);
@@ -44,6 +47,7 @@ public:
             for (const auto& e : content.Errors()) ADD_FAILURE() << e;
         }
         content.Install(engine);
+        Application::SetReachability(network);
         engine.LoadScene(0);
         engine.Step();
     }
@@ -71,7 +75,7 @@ public:
     }
 
     Engine engine;
-    ContentLoader content{kContent};
+    ContentLoader content;
     SimAnalyticsClient* analytics = &SimAnalyticsClient::Current();
     SimAndroidBridge* android = &SimAndroidBridge::Current();
 };
@@ -123,6 +127,44 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
     EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
     EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume", -1), 1.0f);
     EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume", -1), 1.0f);
+}
+
+// The consent screen sets game time running and the connectivity manager stops it when the
+// network is gone: offline, time stays stopped, whichever of the two the scene lists first.
+TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrderOfTheConsentScene) {
+    const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "duskroad-consent-order";
+    for (const char* order : {"as shipped", "reversed"}) {
+        SCOPED_TRACE(order);
+        std::string contentDir = kContent;
+        if (std::string(order) == "reversed") {
+            std::filesystem::remove_all(copy);
+            std::filesystem::copy(kContent, copy, std::filesystem::copy_options::recursive);
+            std::ifstream in(copy / "scenes" / "Consent.yaml");
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // The top-level objects, each from its "  - name:" line, put in the opposite order.
+            const size_t first = text.find("\n  - name: ") + 1;
+            std::vector<std::string> objects;
+            for (size_t at = first; at < text.size();) {
+                const size_t next = text.find("\n  - name: ", at);
+                const size_t end = next == std::string::npos ? text.size() : next + 1;
+                objects.push_back(text.substr(at, end - at));
+                at = end;
+            }
+            ASSERT_EQ(objects.size(), 3u);
+            std::string reversed = text.substr(0, first);
+            for (auto it = objects.rbegin(); it != objects.rend(); ++it) reversed += *it;
+            std::ofstream(copy / "scenes" / "Consent.yaml") << reversed;
+            contentDir = copy.string();
+        }
+        std::filesystem::remove_all(dataDir);
+        Launch run(dataDir, contentDir, NetworkReachability::NotReachable);
+        run.engine.StepSeconds(3);
+        EXPECT_EQ(run.engine.timeScale(), 0.0f);
+        EXPECT_TRUE(run.Active("InternetManager/NoInternetPanel"));
+        EXPECT_TRUE(run.Active("Canvas/ConsentPanel"));
+        EXPECT_EQ(Log::Count(LogLevel::Info, "No Network ❌"), 1);
+    }
+    std::filesystem::remove_all(copy);
 }
 
 TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {
@@ -217,7 +259,7 @@ TEST_F(MenuFlowTest, VolumesAreStoredAtEveryMenuStartAndSliderMovesLast) {
         auto menu = AtMenu();
         Launch& run = *menu;
         EXPECT_TRUE(run.Press("Canvas/MainMenuPanel/SettingsButton"));
-        auto* music = run.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>();
+        auto music = run.engine.Find("Canvas/SettingPanel/MusicSlider")->GetComponent<Slider>();
         EXPECT_TRUE(music->Move(0.25f));
         EXPECT_EQ(run.engine.Find("Audio/MenuMusic")->GetComponent<AudioSource>()->volume, 0.25f);
         EXPECT_TRUE(run.Press("Canvas/SettingPanel/CloseButton"));

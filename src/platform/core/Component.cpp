@@ -6,7 +6,7 @@ namespace engine {
 
 ENGINE_REGISTER(Component) {}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+ObjectPtr<Transform> Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::GetName() const {
     static const std::string none;

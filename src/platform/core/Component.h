@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPtr.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace engine {
@@ -15,15 +16,16 @@ class Transform;
 class Component : public Object {
     ENGINE_OBJECT(Component, Object)
 public:
-    GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // None once the component's object is freed.
+    ObjectPtr<GameObject> gameObject() const { return gameObject_; }
+    ObjectPtr<Transform> transform() const;
     const std::string& GetName() const override;
     void SetName(std::string name) override;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
 
     template <class T>
-    T* GetComponent() const;
+    ObjectPtr<T> GetComponent() const;
 
     bool IsPendingDestroy() const { return pendingDestroy_; }
 

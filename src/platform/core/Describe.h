@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/EventList.h"
+#include "platform/core/List.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeDesc.h"
 #include "platform/core/TypeInfo.h"
@@ -30,6 +31,8 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsVector<List<T>> : std::true_type { using Element = T; };
 template <class T>
 struct IsNameMap : std::false_type {};
 template <class V>

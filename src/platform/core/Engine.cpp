@@ -39,6 +39,7 @@ Engine::Engine(EngineOptions options) : options_(options), active_(std::make_uni
     Log::SetClock(&LogClock);
     Random::Seed(options_.seed);
     MainThreadQueue::Clear();
+    Callback::ForgetReports();
     auto entries = SystemRegistry::All();
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
@@ -83,14 +84,6 @@ bool Engine::HasCurrent() { return current != nullptr; }
 SlotStore& Engine::CurrentSlots() {
     if (!current) throw std::logic_error("no engine is running");
     return current->slots_;
-}
-
-void Engine::ReportException(std::string_view what, const Object* who, const char* message) {
-    std::string text = "Error in " + std::string(what);
-    if (who) text += " of " + who->GetType().Name() + " '" + who->GetName() + "'";
-    text += ": ";
-    text += message;
-    Log::Error(text);
 }
 
 void Engine::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
@@ -318,7 +311,12 @@ GameObject* Engine::AddToScene(const Ref<GameObject>& root) {
     }
     active_->roots_.push_back(root.shared());
     SetSceneRecursive(go, active_.get());
-    if (go.activeSelf_) ActivateTree(go);
+    if (go.activeSelf_) {
+        // An object put into the running world shows up as if switched on (a panel cloned
+        // over the screen); those of a scene being loaded are simply there.
+        Trace::Emit("active", go.Path() + " on");
+        ActivateTree(go);
+    }
     return &go;
 }
 
@@ -350,6 +348,7 @@ void Engine::Destroy(Object* object) {
 void Engine::DestroyNow(Object& object) {
     if (object.IsDestroyed()) return;
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        if (go->activeInHierarchy_) Trace::Emit("active", go->Path() + " off");
         DestroyTree(*go, true);
         return;
     }
@@ -454,7 +453,10 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         root->transform_->parent_ = parent;
         parent->children_.push_back(root);
         SetSceneRecursive(*root, parent->gameObject()->scene_);
-        if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) ActivateTree(*root);
+        if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) {
+            Trace::Emit("active", root->Path() + " on");
+            ActivateTree(*root);
+        }
     } else {
         root->transform_->SetPosition(original.transform_->position());
         root->transform_->SetRotation(original.transform_->rotation());
@@ -463,7 +465,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     return root.get();
 }
 
-GameObject* Engine::Find(std::string_view path) const {
+ObjectPtr<GameObject> Engine::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -114,9 +115,9 @@ public:
     void DontDestroyOnLoad(GameObject* object);
 
     // Lookup across the active scene and the persistent objects.
-    GameObject* Find(std::string_view path) const;
+    ObjectPtr<GameObject> Find(std::string_view path) const;
     template <class T>
-    T* FindFirstActive() const;
+    ObjectPtr<T> FindFirstActive() const;
     void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
 
     // Application focus, delivered at the next frame's platform-event point.
@@ -131,16 +132,14 @@ public:
     // Behaviours in creation order (those that have woken).
     size_t BehaviourCount() const { return behaviours_.size(); }
 
-    // Runs `fn`, turning an exception into one error line: nothing escapes the frame loop.
+    // Runs `fn` as the engine callback `what` of `who`, contained (see Callback::Run).
     template <class F>
     static void Safely(std::string_view what, const Object* who, F&& fn) noexcept {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            ReportException(what, who, e.what());
-        } catch (...) {
-            ReportException(what, who, "unknown error");
-        }
+        Callback::Run(what, {}, who, std::forward<F>(fn));
+    }
+    template <class F>
+    static void Safely(std::string_view kind, std::string_view name, const Object* who, F&& fn) noexcept {
+        Callback::Run(kind, name, who, std::forward<F>(fn));
     }
 
 private:
@@ -166,7 +165,6 @@ private:
     void RunSystems(Stage stage);
     void Unlink(GameObject& go);
     void SetSceneRecursive(GameObject& go, Scene* scene);
-    static void ReportException(std::string_view what, const Object* who, const char* message);
 
     EngineOptions options_;
     int64_t frame_ = 0;
@@ -199,7 +197,7 @@ private:
 };
 
 template <class T>
-T* Engine::FindFirstActive() const {
+ObjectPtr<T> Engine::FindFirstActive() const {
     T* found = nullptr;
     auto visit = [&](const auto& self, GameObject& go) -> bool {
         if (!go.activeInHierarchy()) return false;

@@ -29,17 +29,17 @@ void EventBase::InvokePersistent(const Value& dynamicArg) const {
     for (const PersistentCall& c : calls) {
         if (!c.target.exists()) continue;
         const Value& arg = std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg;
-        CallMethod(*c.target, c.method, arg);
+        Callback::Run("event binding", c.method, c.target.get(), [&] { CallMethod(*c.target, c.method, arg); });
     }
 }
 
 int EventList::AddListener(std::function<void()> fn) {
-    listeners_.emplace_back(nextId_, std::move(fn));
+    listeners_.push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
     return nextId_++;
 }
 
 void EventList::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
     ForgetMember(id);
 }
 
@@ -47,7 +47,7 @@ void EventList::Invoke() const {
     InvokePersistent(Value());
     if (listeners_.empty()) return;
     auto copy = listeners_;
-    for (auto& [id, fn] : copy) fn();
+    for (auto& l : copy) RunListener(l, l.fn);
 }
 
 void EventList::Clear() {

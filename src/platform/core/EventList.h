@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Value.h"
 
@@ -34,7 +35,8 @@ public:
 
 protected:
     ~EventBase() = default;
-    // Calls the stored bindings in order, skipping targets that no longer exist.
+    // Calls the stored bindings in order, skipping targets that no longer exist. Each runs
+    // contained: one that fails does not keep the others from being called.
     void InvokePersistent(const Value& dynamicArg) const;
 
     // A listener attached as an object and one of its methods: attaching the same pair again
@@ -59,6 +61,18 @@ protected:
         std::erase_if(members_, [id](const auto& m) { return m.first == id; });
     }
     static bool Gone(const std::weak_ptr<const Object>& alive);
+
+    // A listener added at run time, charged to the component whose callback added it.
+    template <class Fn>
+    struct Listener {
+        int id;
+        Fn fn;
+        std::weak_ptr<const Object> owner;
+    };
+    template <class Fn>
+    static void RunListener(const Listener<Fn>& l, const auto& call) {
+        Callback::Run("event listener", {}, l.owner.lock().get(), call);
+    }
 
     std::vector<PersistentCall> persistent_;
     std::vector<std::pair<int, MemberKey>> members_;
@@ -91,7 +105,7 @@ public:
     void Clear() override;
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    std::vector<Listener<std::function<void()>>> listeners_;
     int nextId_ = 1;
 };
 
@@ -113,7 +127,7 @@ public:
     static constexpr bool kPassesValue = sizeof...(Ts) == 1 && (detail::kBindable<Ts> && ...);
 
     int AddListener(std::function<void(Ts...)> fn) {
-        listeners_.emplace_back(nextId_, std::move(fn));
+        listeners_.push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
         return nextId_++;
     }
     // `method` of `owner`, once however often it is attached; skipped once `owner` is gone.
@@ -129,7 +143,7 @@ public:
         return id;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+        std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
         ForgetMember(id);
     }
     void RemoveAllListeners() {
@@ -144,7 +158,7 @@ public:
             InvokePersistent(Value());
         }
         auto copy = listeners_;
-        for (auto& [id, fn] : copy) fn(values...);
+        for (auto& l : copy) RunListener(l, [&] { l.fn(values...); });
     }
     void Clear() override {
         EventBase::Clear();
@@ -158,7 +172,7 @@ private:
         else return Value(v);
     }
 
-    std::vector<std::pair<int, std::function<void(Ts...)>>> listeners_;
+    std::vector<Listener<std::function<void(Ts...)>>> listeners_;
     int nextId_ = 1;
 };
 

@@ -60,7 +60,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c) {
     components_.push_back(std::move(c));
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) {
+ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
     if (IsDestroyed()) {
         Log::Warning("AddComponent on destroyed object '" + GetName() + "' ignored");
         return nullptr;
@@ -89,7 +89,8 @@ int GameObject::SendMessage(std::string_view method) {
         if (c->IsDestroyed()) continue;
         const MethodInfo* m = c->GetType().FindMethod(method);
         if (m && m->call && m->arg == ArgKind::None) {
-            m->call(c.get(), Value());
+            // Each component answers on its own: one that fails does not keep the others from it.
+            Engine::Safely("message", method, c.get(), [&] { m->call(c.get(), Value()); });
             ++n;
         }
     }

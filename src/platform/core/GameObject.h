@@ -37,20 +37,21 @@ public:
     bool IsLive() const { return scene_ != nullptr; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
+    // None when the object is destroyed or the type cannot be added.
     template <class T>
-    T* AddComponent();
-    Component* AddComponent(const TypeInfo& type);
+    ObjectPtr<T> AddComponent();
+    ObjectPtr<Component> AddComponent(const TypeInfo& type);
 
     template <class T>
-    T* GetComponent() const;
+    ObjectPtr<T> GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    ObjectPtr<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const;
+    ObjectPtr<T> GetComponentInParent() const;
 
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
@@ -77,12 +78,12 @@ private:
 };
 
 template <class T>
-T* GameObject::AddComponent() {
-    return static_cast<T*>(AddComponent(T::StaticType()));
+ObjectPtr<T> GameObject::AddComponent() {
+    return static_cast<T*>(AddComponent(T::StaticType()).get());
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+ObjectPtr<T> GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
     }
@@ -115,7 +116,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+ObjectPtr<T> GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
@@ -129,7 +130,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 }
 
 template <class T>
-T* GameObject::GetComponentInParent() const {
+ObjectPtr<T> GameObject::GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent()) {
         if (T* c = t->gameObject()->GetComponent<T>()) return c;
     }
@@ -137,7 +138,7 @@ T* GameObject::GetComponentInParent() const {
 }
 
 template <class T>
-T* Component::GetComponent() const {
+ObjectPtr<T> Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
 }
 

@@ -4,7 +4,9 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/core/EngineError.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPtr.h"
 
 namespace engine {
 
@@ -20,6 +22,8 @@ public:
     Ref(std::shared_ptr<T> p) : ptr_(std::move(p)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : ptr_(other.shared()) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const ObjectPtr<U>& found) : Ref(static_cast<T*>(found.get())) {}
 
     bool exists() const { return ptr_ && !ptr_->IsDestroyed(); }
     explicit operator bool() const { return exists(); }
@@ -27,8 +31,12 @@ public:
     bool isSet() const { return ptr_ != nullptr; }
 
     T* get() const { return ptr_.get(); }
-    T* operator->() const { return ptr_.get(); }
-    T& operator*() const { return *ptr_; }
+    T* operator->() const {
+        if (!ptr_) [[unlikely]]
+            ThrowUnsetReference(T::StaticType());
+        return ptr_.get();
+    }
+    T& operator*() const { return *operator->(); }
     const std::shared_ptr<T>& shared() const { return ptr_; }
     void reset() { ptr_.reset(); }
 

@@ -2,11 +2,13 @@
 
 #include <exception>
 
+#include "platform/core/Behaviour.h"
+#include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace engine {
 
+// The routine ends here; its owner and the rest of the frame go on.
 void Routine::promise_type::unhandled_exception() {
     std::string what = "unknown error";
     try {
@@ -15,8 +17,8 @@ void Routine::promise_type::unhandled_exception() {
         what = e.what();
     } catch (...) {
     }
-    Log::Error("Routine " + (state && !state->name.empty() ? "'" + state->name + "' " : std::string()) +
-               "ended by an error: " + what);
+    Callback::Report("routine", state ? std::string_view(state->name) : std::string_view(), state ? state->owner : nullptr,
+                     what);
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

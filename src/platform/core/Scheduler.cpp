@@ -47,7 +47,9 @@ void Scheduler::Resume(const std::shared_ptr<RoutineState>& routine) {
     std::shared_ptr<RoutineState> keep = routine;
     if (keep->finished || !keep->handle) return;
     keep->running = true;
-    keep->handle.resume();
+    // A step's own faults end the routine inside it (see Routine); this makes its component
+    // the owner of what the step leaves behind.
+    Callback::Run("routine", keep->name, keep->owner, [&] { keep->handle.resume(); });
     keep->running = false;
     if (keep->handle.done() || keep->stopRequested) keep->owner->Finish(*keep);
 }
@@ -111,7 +113,7 @@ void Scheduler::Run(Entry& e) {
             Log::Warning("Invoke: " + owner->GetType().Name() + " has no method '" + task.method + "' to call");
             return;
         }
-        Engine::Safely("delayed call " + task.method, owner, [&] { m->call(owner, Value()); });
+        Engine::Safely("delayed call", task.method, owner, [&] { m->call(owner, Value()); });
         return;
     }
     auto state = e.routine.lock();

@@ -45,12 +45,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Quat::Rotate(Quat::Inverse(rotation()), world - position());
 }
 
-Transform* Transform::GetChild(int index) const {
+ObjectPtr<Transform> Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<size_t>(index)]->transform();
 }
 
-Transform* Transform::Find(std::string_view path) const {
+ObjectPtr<Transform> Transform::Find(std::string_view path) const {
     const Transform* cur = this;
     while (!path.empty()) {
         size_t slash = path.find('/');

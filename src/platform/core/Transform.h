@@ -32,13 +32,14 @@ public:
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
 
-    Transform* parent() const { return parent_; }
+    ObjectPtr<Transform> parent() const { return parent_; }
     // Moves the object under `parent` (none: to the top of its scene), keeping its world pose
     // unless `worldPositionStays` is false.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;
-    Transform* Find(std::string_view path) const;  // "Child/Grandchild"
+    // None past the last child.
+    ObjectPtr<Transform> GetChild(int index) const;
+    ObjectPtr<Transform> Find(std::string_view path) const;  // "Child/Grandchild"
     Transform* root();
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;

@@ -45,6 +45,14 @@ public:
     }
     // No upper bound.
     FieldsBuilder& AtLeast(float lo) { return Range(lo, std::numeric_limits<float>::infinity()); }
+    // The component cannot do without it: a reference set in the scene, or a list of at least
+    // `count` entries, each set.
+    FieldsBuilder& Required(size_t count = 1) {
+        set_.LastField().required = true;
+        set_.LastField().requiredCount = count;
+        return *this;
+    }
+    FieldsBuilder& SceneName() { set_.LastField().sceneName = true; return *this; }
 
 private:
     template <class F>

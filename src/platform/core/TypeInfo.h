@@ -26,6 +26,12 @@ struct FieldInfo {
     int multilineMin = 0, multilineMax = 0;
     bool hasRange = false;
     float rangeMin = 0, rangeMax = 0;
+    // What the component needs of its scene, which `duskroad check` holds the files to: a
+    // reference that must be set; a list that must hold at least `requiredCount` entries, each set.
+    bool required = false;
+    size_t requiredCount = 0;
+    // A string that names a scene the game loads, which must be on the build list.
+    bool sceneName = false;
 };
 
 // One method callable by name: delayed calls, event bindings, buttons, messages.

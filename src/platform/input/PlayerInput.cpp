@@ -1,5 +1,7 @@
 #include "platform/input/PlayerInput.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/app/Application.h"
@@ -8,6 +10,7 @@
 #include "platform/packages/AICarController.h"
 #include "platform/packages/CarController.h"
 #include "platform/packages/FirstPersonController.h"
+#include "platform/packages/TweenAnimation.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/sim/AdScreen.h"
 #include "platform/ui/Button.h"
@@ -44,7 +47,7 @@ GameObject* ShownObject(std::string_view path, std::string& why) {
 }
 
 FirstPersonController* OnFootPlayer() {
-    auto* rig = Engine::Current().FindFirstActive<FirstPersonController>();
+    auto rig = Engine::Current().FindFirstActive<FirstPersonController>();
     return rig && rig->isActiveAndEnabled() ? rig : nullptr;
 }
 
@@ -55,16 +58,44 @@ Vector3 AimPoint(const GameObject& go) {
     return go.transform()->position();
 }
 
-const char* WhyButtonRefuses(const Button& b) {
+// Why a press cannot reach the button now; empty when it can.
+std::string WhyButtonRefuses(const Button& b) {
     if (!b.gameObject()->activeInHierarchy()) return "the button is not shown";
     if (!b.enabled()) return "the button is disabled";
     if (!b.interactable) return "the button is not interactable";
-    return nullptr;
+    // A pop-up that slides in is not there to be tapped before it has arrived.
+    for (Transform* t = b.transform(); t; t = t->parent()) {
+        for (TweenAnimation* tween : t->gameObject()->GetComponents<TweenAnimation>())
+            if (!tween->InView())
+                return "the button is not in view yet: the tween of " + Quote(t->gameObject()->Path()) +
+                       (tween->isPlaying() ? " is still bringing it in" : " has not brought it in");
+    }
+    return {};
+}
+
+// The use action is the on-screen Use button's: where the scene has a button bound to the rig's
+// use, the action needs that button on the screen (dialogues and cut-scenes hide it).
+bool UseButtonShown(const FirstPersonController& rig, std::string& why) {
+    const Button* hidden = nullptr;
+    bool shown = false;
+    Engine::Current().ForEachObject([&](GameObject& g) {
+        for (Button* b : g.GetComponents<Button>()) {
+            const bool bound = std::any_of(b->onClick.Persistent().begin(), b->onClick.Persistent().end(),
+                                           [&](const PersistentCall& c) { return c.target.get() == &rig && c.method == "Use"; });
+            if (!bound) continue;
+            if (WhyButtonRefuses(*b).empty()) shown = true;
+            else if (!hidden) hidden = b;
+        }
+    });
+    if (shown || !hidden) return true;
+    why = "the Use button " + Quote(hidden->gameObject()->Path()) + " is not on the screen: " + WhyButtonRefuses(*hidden);
+    return false;
 }
 
 // The use action would reach something: what the view rests on is usable (and is `target` or
 // below it, when one is given).
 bool CanUse(const FirstPersonController& rig, const GameObject* target, std::string& why) {
+    if (!UseButtonShown(rig, why)) return false;
     Collider* aimed = rig.AimedCollider();
     if (!aimed) {
         if (!target) {
@@ -113,13 +144,13 @@ ActionResult PlayerInput::Tap(std::string_view pathOrLabel) {
             for (Button* b : g.GetComponents<Button>()) {
                 if (b->label != pathOrLabel) continue;
                 if (!any) any = b;
-                if (!button && !WhyButtonRefuses(*b)) button = b;
+                if (!button && WhyButtonRefuses(*b).empty()) button = b;
             }
         });
         if (!any) return ActionResult::Refused(what + ": no button has that path or label");
         if (!button) button = any;
     }
-    if (const char* why = WhyButtonRefuses(*button)) return ActionResult::Refused(what + ": " + why);
+    if (const std::string why = WhyButtonRefuses(*button); !why.empty()) return ActionResult::Refused(what + ": " + why);
     Queued q{Kind::Tap, what, Ref<Button>(button), {}, 0, {}};
     queue_.push_back(std::move(q));
     return ActionResult::Done();
@@ -255,6 +286,8 @@ void PlayerInput::CancelTravel() {
 
 std::vector<std::string> PlayerInput::TakeFailures() { return std::exchange(failures_, {}); }
 
+std::string PlayerInput::WhyNotPressable(const Button& button) { return WhyButtonRefuses(button); }
+
 void PlayerInput::Fail(std::string message) {
     Log::Warning(message);
     failures_.push_back(std::move(message));
@@ -266,7 +299,7 @@ void PlayerInput::Apply(const Queued& action) {
     switch (action.kind) {
     case Kind::Tap: {
         if (!action.button.exists()) return Fail(action.what + ": the button is gone");
-        if (const char* why = WhyButtonRefuses(*action.button)) return Fail(action.what + ": " + why);
+        if (const std::string why = WhyButtonRefuses(*action.button); !why.empty()) return Fail(action.what + ": " + why);
         Engine::Safely("tap", action.button.get(), [&] { action.button->Press(); });
         return;
     }

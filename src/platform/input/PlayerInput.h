@@ -60,6 +60,9 @@ public:
     void CancelTravel();
     // Failures since the last call, oldest first.
     std::vector<std::string> TakeFailures();
+    // Why a tap cannot reach `button` now (not shown, disabled, not interactable, not yet in
+    // view); empty when it can.
+    static std::string WhyNotPressable(const Button& button);
 
     void Run(Stage stage) override;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <vector>
-
+#include "platform/core/List.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/packages/PhysicsMover.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace engine {
 class AICarController : public PhysicsMover {
     ENGINE_OBJECT(AICarController, PhysicsMover)
 public:
-    std::vector<Ref<Transform>> waypoints;
+    List<Ref<Transform>> waypoints;
     float speed = 10.0f;       // metres per second
     float reachRadius = 2.0f;  // metres
 

@@ -21,8 +21,8 @@ Rigidbody* Arrow::body() {
         Log::Warning("body on a destroyed Arrow ignored");
         return nullptr;
     }
-    if (auto* b = GetComponent<Rigidbody>()) return b;
-    auto* b = gameObject()->AddComponent<Rigidbody>();
+    if (auto b = GetComponent<Rigidbody>()) return b;
+    auto b = gameObject()->AddComponent<Rigidbody>();
     b->isKinematic = true;
     return b;
 }
@@ -32,8 +32,8 @@ BoxCollider* Arrow::box() {
         Log::Warning("box on a destroyed Arrow ignored");
         return nullptr;
     }
-    if (auto* c = GetComponent<BoxCollider>()) return c;
-    auto* c = gameObject()->AddComponent<BoxCollider>();
+    if (auto c = GetComponent<BoxCollider>()) return c;
+    auto c = gameObject()->AddComponent<BoxCollider>();
     c->isTrigger = true;
     c->size = {0.05f, 0.05f, 0.7f};
     return c;

@@ -10,6 +10,6 @@ void FadingImpactMark::Awake() {
     if (!holder.isSet()) holder = Ref<GameObject>(gameObject());
 }
 
-GameObject* FadingImpactMark::Holder() const { return holder.isSet() ? holder.get() : gameObject(); }
+GameObject* FadingImpactMark::Holder() const { return holder.isSet() ? holder.get() : gameObject().get(); }
 
 }  // namespace engine

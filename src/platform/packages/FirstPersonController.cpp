@@ -20,12 +20,12 @@ ENGINE_REGISTER(FirstPersonController) {
 
 void FirstPersonController::Awake() {
     if (!GetComponent<Rigidbody>()) {
-        auto* body = gameObject()->AddComponent<Rigidbody>();
+        auto body = gameObject()->AddComponent<Rigidbody>();
         body->isKinematic = true;
         body->useGravity = false;
     }
     if (!GetComponent<Collider>()) {
-        auto* box = gameObject()->AddComponent<BoxCollider>();
+        auto box = gameObject()->AddComponent<BoxCollider>();
         box->size = {0.6f, 1.8f, 0.6f};
         box->center = {0, 0.9f, 0};
     }

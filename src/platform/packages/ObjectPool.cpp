@@ -9,7 +9,7 @@ namespace engine {
 
 ENGINE_REGISTER(ObjectPool) {}
 
-ObjectPool* ObjectPool::Current() {
+ObjectPtr<ObjectPool> ObjectPool::Current() {
     if (!Engine::HasCurrent()) return nullptr;
     return Engine::Current().FindFirstActive<ObjectPool>();
 }

@@ -15,8 +15,8 @@ namespace engine {
 class ObjectPool : public Behaviour {
     ENGINE_OBJECT(ObjectPool, Behaviour)
 public:
-    // The pool of the running scene: the first active one.
-    static ObjectPool* Current();
+    // The pool of the running scene: the first active one; none when the scene has no pool.
+    static ObjectPtr<ObjectPool> Current();
 
     // Takes `go` under the pool (world pose kept) and switches it off.
     void Return(GameObject* go, int registryIndex);

@@ -13,6 +13,8 @@ ENGINE_REGISTER(TweenAnimation) {
     t.Field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale).Help("Plays on real time, also while the game is paused.");
     t.Field("loop", &TweenAnimation::loop);
     t.Field("playOnEnable", &TweenAnimation::playOnEnable);
+    t.Field("bringsIntoView", &TweenAnimation::bringsIntoView)
+        .Help("Its object is off the screen until a play reaches its end, as a pop-up that slides in.");
     t.Method("Restart", &TweenAnimation::Restart);
     t.Method("Play", &TweenAnimation::Play);
     t.Method("TogglePause", &TweenAnimation::TogglePause);
@@ -22,6 +24,7 @@ ENGINE_REGISTER(TweenAnimation) {
 void TweenAnimation::Restart() {
     playing_ = true;
     paused_ = false;
+    arrived_ = false;
     elapsed_ = 0;
     ++starts_;
 }
@@ -57,6 +60,7 @@ void TweenAnimation::Update() {
     } else {
         elapsed_ = std::max(duration, 0.0f);
         playing_ = false;
+        arrived_ = true;
     }
 }
 

@@ -1,20 +1,125 @@
 #include "platform/scene_io/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "platform/core/Component.h"
+#include "platform/core/LoadedScene.h"
+#include "platform/core/Transform.h"
 #include "platform/scene_io/AssetLibrary.h"
 #include "platform/scene_io/ContentReader.h"
 #include "platform/scene_io/Diagnostics.h"
 #include "platform/scene_io/SceneBuilder.h"
 #include "platform/scene_io/SettingsReader.h"
+#include "platform/scene_io/YamlReader.h"
 #include "platform/services/ServiceSettings.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What a file can get wrong and still load: a reference that its component needs left unset,
+// a number outside the range its class declares, a scene name that the build list lacks. Read
+// from the built objects, beside the file's own tree for the places.
+class ValueRules {
+public:
+    ValueRules(const std::string& file, Diagnostics& diagnostics, const std::vector<std::string>& buildList)
+        : reader_(file, diagnostics), buildList_(buildList) {}
+
+    // `list` is the file's list of object trees that `roots` were built from, in order.
+    void Objects(const YAML::Node& list, const std::vector<Ref<GameObject>>& roots) {
+        std::vector<YAML::Node> items;
+        if (!reader_.Items(list, list.Mark(), "objects", items)) return;
+        for (size_t i = 0; i < items.size() && i < roots.size(); ++i) Object(items[i], *roots[i]);
+    }
+
+private:
+    void Object(const YAML::Node& node, const GameObject& go) {
+        std::vector<YAML::Node> components = Part(node, "components");
+        // The transform comes first; every other component was added in the file's order.
+        const auto& built = go.Components();
+        for (size_t i = 0; i < components.size() && i + 1 < built.size(); ++i) Component(components[i], *built[i + 1]);
+        std::vector<YAML::Node> children = Part(node, "children");
+        const auto& kids = go.transform()->Children();
+        for (size_t i = 0; i < children.size() && i < kids.size(); ++i) Object(children[i], *kids[i]);
+    }
+
+    void Component(const YAML::Node& node, engine::Component& c) {
+        const TypeInfo& type = c.GetType();
+        void* self = type.Self(&c);
+        std::vector<YamlReader::Entry> entries;
+        reader_.Entries(node, "a component", entries);
+        for (const FieldInfo* f : type.Fields()) {
+            auto e = std::find_if(entries.begin(), entries.end(), [&](const auto& x) { return x.key == f->name; });
+            const bool given = e != entries.end();
+            Field(*f, f->address(self), given ? e->value : YAML::Node(), given ? e->At() : node.Mark(),
+                  "field '" + f->name + "' of " + type.Name());
+        }
+    }
+
+    void Field(const FieldInfo& f, void* slot, const YAML::Node& given, const YAML::Mark& at, const std::string& what) {
+        const TypeDesc& desc = *f.type;
+        if (f.required && desc.kind == ValueKind::ObjectRef && !desc.getRef(slot).isSet())
+            reader_.Error(at, what + " is required and not set");
+        if (f.required && desc.kind == ValueKind::List) {
+            std::vector<YAML::Node> items;
+            if (given.IsSequence()) reader_.Items(given, at, what, items);
+            const size_t n = desc.size(slot);
+            if (n < f.requiredCount)
+                reader_.Error(at, fmt::format("{} needs at least {} {}, not {}", what, f.requiredCount,
+                                              f.requiredCount == 1 ? "entry" : "entries", n));
+            if (desc.element->kind == ValueKind::ObjectRef)
+                for (size_t i = 0; i < n; ++i)
+                    if (!desc.element->getRef(desc.at(slot, i)).isSet())
+                        reader_.Error(i < items.size() ? items[i].Mark() : at,
+                                      fmt::format("entry {} of {} is required and not set", i, what));
+        }
+        if (f.hasRange && (desc.kind == ValueKind::Float || desc.kind == ValueKind::Int)) {
+            const float v = desc.kind == ValueKind::Float ? *static_cast<const float*>(slot)
+                                                          : static_cast<float>(*static_cast<const int*>(slot));
+            if (v < f.rangeMin || v > f.rangeMax)
+                reader_.Error(at, std::isinf(f.rangeMax) ? fmt::format("{} is {:g}, below its least value {:g}", what, v, f.rangeMin)
+                                                         : fmt::format("{} is {:g}, outside {:g} to {:g}", what, v, f.rangeMin, f.rangeMax));
+        }
+        if (f.sceneName && desc.kind == ValueKind::String) {
+            const auto& name = *static_cast<const std::string*>(slot);
+            if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end())
+                reader_.Error(at, what + " names scene '" + name + "', which is not on the build list");
+        }
+    }
+
+    // The items of an object's `key` list; none when it has none.
+    std::vector<YAML::Node> Part(const YAML::Node& node, const char* key) {
+        std::vector<YamlReader::Entry> entries;
+        std::vector<YAML::Node> items;
+        reader_.Entries(node, "an object", entries);
+        for (const auto& e : entries)
+            if (e.key == key) reader_.Items(e.value, e.At(), key, items);
+        return items;
+    }
+
+    YamlReader reader_;
+    const std::vector<std::string>& buildList_;
+};
+
+// The list of object trees under `key` of a parsed file.
+YAML::Node Section(const YAML::Node& doc, const char* key) {
+    if (!doc.IsMap()) return {};
+    for (const auto& kv : doc)
+        if (kv.first.IsScalar() && kv.first.Scalar() == key) return kv.second;
+    return {};
+}
+
+std::string Many(size_t n, const char* thing) { return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s"); }
+
+}  // namespace
 
 int CheckContent(const std::string& directory, std::ostream& out) {
     Diagnostics diagnostics;
@@ -25,10 +130,21 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     std::vector<ContentReader::SceneEntry> scenes;
     if (ContentReader::ReadFile(buildFile, "the build list", diagnostics, text))
         ContentReader::BuildList(buildFile, text, diagnostics, scenes);
+    std::vector<std::string> buildList;
     for (const auto& s : scenes) {
+        buildList.push_back(s.name);
         std::error_code ec;
         if (!fs::is_regular_file(dir / "scenes" / (s.name + ".yaml"), ec))
             diagnostics.Add(buildFile, s.line, s.column, "scene '" + s.name + "' has no file scenes/" + s.name + ".yaml");
+    }
+    if (diagnostics.Empty()) {
+        YAML::Node doc;
+        ContentReader::Parse(buildFile, text, diagnostics, doc);
+        const YAML::Mark at = Section(doc, "scenes").Mark();
+        for (const auto& name : LoadedScene::All())
+            if (std::find(buildList.begin(), buildList.end(), name) == buildList.end())
+                diagnostics.Add(buildFile, at.line + 1, at.column + 1,
+                                "scene '" + name + "', which the game loads by name, is not on the build list");
     }
 
     // Scenes are checked against what of the assets could be made, so that one broken asset
@@ -37,8 +153,12 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     const std::string assetFile = (dir / "assets.yaml").string();
     std::error_code ec;
     if (fs::exists(assetFile, ec)) {
-        if (ContentReader::ReadFile(assetFile, "the asset file", diagnostics, text))
-            ContentReader::Assets(assetFile, text, diagnostics, assets);
+        if (ContentReader::ReadFile(assetFile, "the asset file", diagnostics, text) &&
+            ContentReader::Assets(assetFile, text, diagnostics, assets)) {
+            YAML::Node doc;
+            if (ContentReader::Parse(assetFile, text, diagnostics, doc))
+                ValueRules(assetFile, diagnostics, buildList).Objects(Section(doc, "templates"), assets.Templates());
+        }
     }
 
     std::vector<fs::path> files;
@@ -48,19 +168,30 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     for (const auto& f : files) {
         const std::string file = f.string();
         std::vector<Ref<GameObject>> roots;
+        YAML::Node doc;
         if (ContentReader::ReadFile(file, "the scene file", diagnostics, text) &&
-            ContentReader::Scene(file, text, assets, diagnostics, roots)) SceneBuilder::Discard(roots);
+            ContentReader::Parse(file, text, diagnostics, doc) &&
+            ContentReader::Scene(file, doc, assets, diagnostics, roots)) {
+            ValueRules(file, diagnostics, buildList).Objects(Section(doc, "objects"), roots);
+            SceneBuilder::Discard(roots);
+        }
     }
     SceneBuilder::Discard(assets.Templates());
 
     const std::string servicesFile = (dir / "services.yaml").string();
-    if (fs::exists(servicesFile, ec)) {
+    const bool hasServices = fs::exists(servicesFile, ec);
+    if (hasServices) {
         ServiceSettings settings;
         SettingsReader::ReadFile(servicesFile, settings, diagnostics);
     }
 
     for (const auto& m : diagnostics.Messages()) out << m << "\n";
-    return diagnostics.Empty() ? 0 : 1;
+    if (!diagnostics.Empty()) return 1;
+    out << fmt::format("{}: no problems in {}, {}{} and the build list of {}, which holds the {} that the game loads by name\n",
+                       directory, Many(files.size(), "scene file"), Many(assets.Size(), "asset"),
+                       hasServices ? ", the service settings" : "", Many(buildList.size(), "scene"),
+                       LoadedScene::All().size());
+    return 0;
 }
 
 }  // namespace engine

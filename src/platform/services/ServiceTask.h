@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Routine.h"
@@ -31,27 +32,29 @@ public:
 
     // Runs `fn` when the task completes; on a task already completed, at the next drain of
     // the main-thread queue, so a continuation never runs inside the call that attaches it.
+    // It runs contained, charged to the component whose callback attached it.
     void ContinueOnMainThread(std::function<void(const ServiceTask&)> fn) {
+        Continuation c{std::move(fn), Callback::OwnerForLater()};
         {
             std::lock_guard lock(mutex_);
             if (!result_) {
-                continuations_.push_back(std::move(fn));
+                continuations_.push_back(std::move(c));
                 return;
             }
         }
-        MainThreadQueue::Post([self = this->shared(), fn = std::move(fn)] { fn(*self); });
+        MainThreadQueue::Post([self = this->shared(), c = std::move(c)] { c.Run(*self); });
     }
 
     // Main thread only. A second completion is ignored.
     void Complete(T value) {
-        std::vector<std::function<void(const ServiceTask&)>> run;
+        std::vector<Continuation> run;
         {
             std::lock_guard lock(mutex_);
             if (result_) return;
             result_ = std::move(value);
             run.swap(continuations_);
         }
-        for (auto& fn : run) Engine::Safely("service continuation", nullptr, [&] { fn(*this); });
+        for (auto& c : run) c.Run(*this);
     }
 
     // In a routine: `T r = co_await task;` resumes, on the main thread, at the first
@@ -78,12 +81,20 @@ public:
     }
 
 private:
+    struct Continuation {
+        std::function<void(const ServiceTask&)> fn;
+        std::weak_ptr<const Object> owner;
+        void Run(const ServiceTask& task) const {
+            Callback::Run("service completion", {}, owner.lock().get(), [&] { fn(task); });
+        }
+    };
+
     ServiceTask() = default;
     std::shared_ptr<ServiceTask> shared() const { return self_.lock(); }
 
     mutable std::mutex mutex_;
     std::optional<T> result_;
-    std::vector<std::function<void(const ServiceTask&)>> continuations_;
+    std::vector<Continuation> continuations_;
     std::weak_ptr<ServiceTask> self_;
 };
 

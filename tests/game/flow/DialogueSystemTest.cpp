@@ -190,7 +190,21 @@ TEST_F(DialogueSystemTest, NextLineStopsTheRunningTurnWhereItIs) {
     EXPECT_TRUE(w.StepUntil([&] { return AngleTo(speakerB) <= 1.0f; }, 600));
 }
 
-TEST_F(DialogueSystemTest, TurnFollowsAMovingSpeaker) {
+TEST_F(DialogueSystemTest, TurnFollowsASpeakerThatMovesWhileItTurns) {
+    dialogue->conversation = {Line("A", "one", speakerA)};
+    Begin();
+    w.Step(3);
+    ASSERT_GT(AngleTo(speakerA), 5.0f) << "still turning";
+    // The speaker walks round to the other side of the camera, a little at a time.
+    for (int i = 1; i <= 20; ++i) {
+        speakerA->SetPosition({10.0f - float(i), 0, 10});
+        w.Step();
+    }
+    ASSERT_TRUE(w.StepUntil([&] { return AngleTo(speakerA) <= 1.0f; }, 600)) << "it ends facing where the speaker is now";
+    EXPECT_GT(Vec3::Angle(camera->forward(), Vector3(10, 0, 10)), 40.0f) << "not where the speaker was";
+}
+
+TEST_F(DialogueSystemTest, AFinishedTurnStaysPutWhenTheSpeakerMovesLater) {
     dialogue->conversation = {Line("A", "one", speakerA)};
     Begin();
     ASSERT_TRUE(w.StepUntil([&] { return AngleTo(speakerA) <= 1.0f; }, 600));

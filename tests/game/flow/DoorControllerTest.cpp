@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Scripts/DoorController.h"
 #include "game/flow/SceneFields.h"
 #include "platform/core/Time.h"
@@ -46,24 +49,80 @@ TEST_F(DoorControllerTest, ClosedAtStartRaisesNothing) {
     EXPECT_LT(Quat::Angle(Now(), closed), 0.1f);
 }
 
-TEST_F(DoorControllerTest, OpeningRaisesOnceInTheFirstFrameBelowATenthOfADegree) {
+// The arrival test as the door's rules give it, worked out here in double precision: |dot| capped
+// at 1, an angle of 0 above 0.999999, else twice its arc cosine; arrived below 0.1 degrees. The
+// cap makes anything within 2 acos(0.999999) = 0.162 degrees count as there.
+bool PassesArrivalTest(const Quaternion& a, const Quaternion& b) {
+    const double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+    const double d = std::min(std::fabs(dot), 1.0);
+    return d > 0.999999 || 2.0 * std::acos(d) * 57.29578 < 0.1;
+}
+
+// The true turn between two rotations, in degrees.
+double TrueAngle(const Quaternion& a, const Quaternion& b) {
+    const double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z + double(a.w) * b.w;
+    return 2.0 * std::acos(std::min(std::fabs(dot), 1.0)) * 180.0 / 3.14159265358979;
+}
+
+TEST_F(DoorControllerTest, OpeningRaisesOnceInTheFirstFrameThatPassesTheArrivalTest) {
     AddDoor();
     door->ToggleDoor();
     int eventFrames = 0;
+    bool sawOneBetween = false;
     for (int i = 0; i < 600; ++i) {
         const int before = opened;
         w.Step();
-        const float left = Quat::Angle(Now(), OpenPose());
+        const bool arrived = PassesArrivalTest(Now(), OpenPose());
         if (opened != before) {
             ++eventFrames;
-            EXPECT_LT(left, 0.1f);
+            EXPECT_TRUE(arrived) << "frame " << i;
+            EXPECT_LT(TrueAngle(Now(), OpenPose()), 0.163);
+            sawOneBetween = TrueAngle(Now(), OpenPose()) >= 0.1;
         } else if (opened == 0) {
-            EXPECT_GE(left, 0.1f) << "frame " << i << " arrived without the event";
+            EXPECT_FALSE(arrived) << "frame " << i << " arrived without the event";
         }
     }
     EXPECT_EQ(eventFrames, 1);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closedEvents, 0);
+    EXPECT_TRUE(sawOneBetween) << "at this speed the event comes between 0.1 and 0.162 degrees short of open";
+}
+
+// A handler sees the event already counted: the door it closes again at once can be opened,
+// and raise its open event, once more.
+TEST_F(DoorControllerTest, TheFlagsAreSetBeforeTheEventIsRaised) {
+    AddDoor(90, 60);
+    int toggles = 0;
+    door->onDoorOpen.AddListener([&] {
+        if (toggles++ == 0) door->ToggleDoor();
+    });
+    door->ToggleDoor();
+    w.Step();
+    ASSERT_EQ(opened, 1);
+    w.Step();
+    EXPECT_EQ(closedEvents, 1) << "the close counts: the door had already been counted open";
+    door->ToggleDoor();
+    w.Step();
+    EXPECT_EQ(opened, 2) << "the handler's toggle re-armed the open event after it was set, not before";
+}
+
+// The door reads and writes its world rotation: a parent that turns neither moves its poses nor
+// carries the door with it.
+TEST_F(DoorControllerTest, UnderARotatedParentTheDoorTurnsInWorldSpace) {
+    GameObject* frame = w.Make("Frame");
+    frame->transform()->SetRotation(Quat::Euler(0, 45, 20));
+    go = w.Make("HingedDoor", frame);
+    go->transform()->SetRotation(closed);
+    AddDoor();
+    door->ToggleDoor();
+    ASSERT_TRUE(w.StepUntil([&] { return opened == 1; }, 1000));
+    // Read back through the frame, in single precision, the pose is a few thousandths off.
+    EXPECT_LT(TrueAngle(Now(), OpenPose()), 0.2) << "open is a turn about the world's up, not the frame's";
+
+    frame->transform()->SetRotation(Quat::Euler(0, 90, 0));
+    EXPECT_GT(TrueAngle(Now(), OpenPose()), 10.0) << "carried off by the frame for now";
+    w.Step(300);
+    EXPECT_LT(TrueAngle(Now(), OpenPose()), 0.05) << "and back to the same world pose";
 }
 
 TEST_F(DoorControllerTest, OpenPoseIsATurnAboutWorldUpAfterTheClosedPose) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "Scripts/GameManager.h"
@@ -10,6 +13,7 @@
 #include "Scripts/LevelObjective.h"
 #include "game/flow/SceneFields.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/math/Quaternion.h"
 #include "platform/packages/CarController.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -176,7 +180,7 @@ protected:
     std::array<bool, kLevels> startInCar{true, false, true, false, false};
 };
 
-TEST_F(GameManagerTest, CreationTakesOverTheInstanceAndHidesTheFootCanvas) {
+TEST_F(GameManagerTest, CreationTakesOverTheInstanceAndAReloadedScenesManagerReplacesIt) {
     ASSERT_TRUE(w.engine.LoadScene("GameplayScene"));
     w.engine.Step();
     EXPECT_EQ(GameManager::instance, Ref<GameManager>(g.manager));
@@ -201,7 +205,8 @@ TEST_F(GameManagerTest, FootCanvasIsOffFromCreationUntilTheLevelStarts) {
 
 TEST_F(GameManagerTest, SceneStartResumesTheStoredLevel) {
     struct Case { bool stored; int saved; int expected; };
-    for (const Case& c : {Case{false, 0, 0}, Case{true, 2, 2}, Case{true, 4, 4}}) {
+    for (const Case& c : {Case{false, 0, 0}, Case{true, 2, 2}, Case{true, 4, 4}, Case{true, -1, 0},
+                          Case{true, std::numeric_limits<int>::min(), 0}}) {
         SCOPED_TRACE(c.saved);
         PreferenceStore::DeleteAll();
         if (c.stored) PreferenceStore::SetInt("SavedLevel", c.saved);
@@ -212,6 +217,12 @@ TEST_F(GameManagerTest, SceneStartResumesTheStoredLevel) {
         const std::vector<std::string> expectedLog{"Starting Level: " + std::to_string(c.expected),
                                                    "Level Activated: " + std::to_string(c.expected)};
         EXPECT_EQ(InfoLines(), expectedLog);
+        const int errors = c.saved < 0 ? 1 : 0;
+        EXPECT_EQ(Log::Count(LogLevel::Error, "Stored \"SavedLevel\" is " + std::to_string(c.saved) +
+                                                  ", which is no level; starting the first level"),
+                  errors)
+            << "progress below the first level is damaged and said so";
+        EXPECT_EQ(PreferenceStore::GetInt("SavedLevel", 0), c.saved) << "what is stored stays until a level is advanced";
     }
 }
 
@@ -305,6 +316,46 @@ TEST_F(GameManagerTest, NextLevelStoresTheProgressAndStartsItInPlace) {
     ExpectNear(g.rig->transform()->position(), kExitPoint, "rig");
 }
 
+// What these steps store is on the disk when they return, not at the next save of someone else.
+struct SavingStep {
+    const char* name;
+    void (GameManager::*step)();
+    const char* key;  // what the step itself stores; else a value left pending before it
+    int value;
+};
+
+void PrintTo(const SavingStep& c, std::ostream* os) { *os << c.name; }
+
+class SavesAtOnce : public GameManagerTest, public ::testing::WithParamInterface<SavingStep> {
+protected:
+    void TearDown() override {
+        GameManagerTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("duskroad-saves-" + std::to_string(::getpid()) + "-" + GetParam().name);
+};
+
+TEST_P(SavesAtOnce, TheFileHoldsItWhenTheStepReturns) {
+    const SavingStep& c = GetParam();
+    std::filesystem::remove_all(dir);
+    PreferenceStore::Open(dir.string());
+    Play();
+    w.Step();
+    PreferenceStore::SetInt("Pending", 7);
+    (g.manager->*c.step)();
+    // Read back from the file alone, as a relaunch would: a new engine has a store of its own.
+    Engine relaunch;
+    PreferenceStore::Open(dir.string());
+    EXPECT_EQ(PreferenceStore::GetInt(c.key, -1), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameManagerTest, SavesAtOnce,
+                         ::testing::Values(SavingStep{"NextLevel", &GameManager::NextLevel, "SavedLevel", 1},
+                                           SavingStep{"EnterCar", &GameManager::EnterCar, "Pending", 7},
+                                           SavingStep{"ExitCar", &GameManager::ExitCar, "Pending", 7}),
+                         [](const ::testing::TestParamInfo<SavingStep>& info) { return std::string(info.param.name); });
+
 TEST_F(GameManagerTest, NextLevelFromTheLastStoresFiveAndFinishesTheGame) {
     PreferenceStore::SetInt("SavedLevel", 4);
     Play();
@@ -325,6 +376,20 @@ TEST_F(GameManagerTest, NextLevelFromTheLastStoresFiveAndFinishesTheGame) {
     ExpectNear(g.rig->transform()->position(), Vec3::Zero(), "rig");
     w.Step(2);
     EXPECT_FALSE(CarControls());
+}
+
+// Every root goes off first, the one about to come on included, so that root passes through its
+// deactivation (its routines end) before it is switched on again.
+TEST_F(GameManagerTest, SetupLevelSwitchesOffTheRootItIsAboutToSwitchOn) {
+    Play();
+    ASSERT_EQ(ActiveRoots(), std::vector<int>{0});
+    const size_t mark = Trace::Events().size();
+    g.controller->SetupLevel(0);
+    std::vector<std::string> switched;
+    for (size_t i = mark; i < Trace::Events().size(); ++i)
+        if (Trace::Events()[i].channel == "active") switched.push_back(Trace::Events()[i].text);
+    EXPECT_EQ(switched, (std::vector<std::string>{"Levels/Level1 off", "Levels/Level1 on"}));
+    EXPECT_EQ(ActiveRoots(), std::vector<int>{0});
 }
 
 TEST_F(GameManagerTest, StartLevelBeyondTheCountChangesNothing) {

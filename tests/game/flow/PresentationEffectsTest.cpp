@@ -94,7 +94,7 @@ TEST_F(HandsIKSteeringTest, HandsGoOntoTheirTargetsByWeight) {
         hands->rightHandTarget = c.rightSet ? Ref<Transform>(right) : Ref<Transform>();
         hands->leftHandWeight = c.leftWeight;
         hands->rightHandWeight = c.rightWeight;
-        Animator* animator = driver->activeSelf() ? driver->GetComponent<Animator>() : Wake();
+        Animator* animator = driver->activeSelf() ? driver->GetComponent<Animator>().get() : Wake();
         w.Step();
 
         const AvatarIKGoal L = AvatarIKGoal::LeftHand, R = AvatarIKGoal::RightHand;

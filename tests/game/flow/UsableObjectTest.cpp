@@ -120,6 +120,28 @@ TEST_F(UsableObjectTest, PooledObjectIsHandedBackNotDestroyed) {
     EXPECT_EQ(pickups, 1);
 }
 
+// A pool index in a scene without a pool is a scene fault: the use goes as far as it can, the
+// engine says what was missing, and the object stays where it is.
+TEST_F(UsableObjectTest, APoolIndexWithoutAPoolInTheSceneIsOneErrorAndTheObjectStays) {
+    w.engine.Destroy(pool->gameObject());
+    w.Step();
+    GameObject* rig = w.Make("Player");
+    rig->transform()->SetPosition({3, 0, 1});
+    auto* fps = w.Add<FirstPersonController>(rig);
+    usable->objectPoolIndex = 3;
+    w.Step();
+    Log::Clear();
+    fps->Use();
+    w.Step();
+    EXPECT_EQ(pickups, 1) << "the event comes before the hand-back";
+    EXPECT_TRUE(Ref<GameObject>(machine).exists());
+    EXPECT_TRUE(machine->activeSelf());
+    ASSERT_EQ(Log::Entries().size(), 1u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Error);
+    EXPECT_EQ(Log::Entries()[0].text,
+              "Error in message PickUpItem of UniversalInteraction 'VendingMachine': NullReferenceError: no ObjectPool was found");
+}
+
 TEST_F(UsableObjectTest, StuckMarksAreParkedUnderThePoolAndArrowsLoosened) {
     for (int index : {0, 3}) {
         SCOPED_TRACE(index);
@@ -137,7 +159,7 @@ TEST_F(UsableObjectTest, StuckMarksAreParkedUnderThePoolAndArrowsLoosened) {
         usable->PickUpItem();
         w.Step();
 
-        for (GameObject* holder : {decal, hidden->gameObject()}) {
+        for (GameObject* holder : {decal, hidden->gameObject().get()}) {
             EXPECT_TRUE(Ref<GameObject>(holder).exists()) << holder->GetName();
             EXPECT_EQ(holder->transform()->parent(), pool->transform()) << holder->GetName();
             EXPECT_FALSE(holder->activeSelf()) << holder->GetName();

@@ -79,7 +79,7 @@ TEST_F(Level4Test, StepsInStoryOrder) {
 // The door's own arrival events drive the two door steps; between them it stays frozen.
 TEST_F(Level4Test, TheDoorStepsFollowTheDoor) {
     Build(false);
-    auto* use = doorObject->GetComponent<UniversalInteraction>();
+    auto use = doorObject->GetComponent<UniversalInteraction>();
     TestWorld::Bind(use->OnPickup, door, "ToggleDoor");
     TestWorld::Bind(door->onDoorOpen, script, "OnOpenTheRoomDoor");
     TestWorld::Bind(door->onDoorClose, script, "OnClosetheDoor");

@@ -90,9 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Starts, ConsentStartTest,
                              return n;
                          });
 
-TEST_F(ConsentTest, GameStartIsSentBeforeAnyPanelSwitchesAndGameTimeRuns) {
+// Game time is set running when the screen is made, before any first run of the scene, so that
+// a stop by the connectivity manager's first check stands (see StartupFlowTest).
+TEST_F(ConsentTest, GameTimeRunsFromTheScreensCreationAndGameStartIsSentBeforeAnyPanelSwitches) {
     PreferenceStore::SetInt("ConsentAd", 1);
+    w.engine.SetTimeScale(0);
     MakeScreen();
+    EXPECT_EQ(w.engine.timeScale(), 1.0f);
     w.engine.SetTimeScale(0);
     Trace::Clear();
     w.Step();
@@ -100,7 +104,7 @@ TEST_F(ConsentTest, GameStartIsSentBeforeAnyPanelSwitchesAndGameTimeRuns) {
     EXPECT_EQ(Trace::Events()[0].channel, "analytics");
     EXPECT_EQ(Trace::Events()[0].text, "Game_Start");
     EXPECT_EQ(Trace::Texts("active").size(), 1u) << "only the consent panel changes: the splash was on";
-    EXPECT_EQ(w.engine.timeScale(), 1.0f);
+    EXPECT_EQ(w.engine.timeScale(), 0.0f) << "a stop made between creation and first run stands";
     ASSERT_EQ(analytics.events().size(), 1u);
     EXPECT_TRUE(analytics.events()[0].parameters.empty());
 }

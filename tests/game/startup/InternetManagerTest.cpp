@@ -17,7 +17,7 @@ protected:
     // The manager's tree as the first scene holds it: the manager with its panel and buttons.
     static Ref<GameObject> ManagerTree(const std::string& name = "InternetManager", bool enabled = true) {
         auto root = Staged(name);
-        auto* manager = root->AddComponent<InternetManager>();
+        auto manager = root->AddComponent<InternetManager>();
         manager->SetEnabled(enabled);
         auto panel = Staged("NoInternetPanel", root.get());
         auto retry = Staged("Retry", panel.get());

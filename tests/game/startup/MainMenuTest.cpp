@@ -132,6 +132,24 @@ TEST_F(MainMenuTest, BackFromTimeAlsoSwitchesTheMainPanelOff) {
     EXPECT_EQ(OnPanels(), "Mode");
 }
 
+// Each back handler sets all four play-flow panels, whatever was on before, and leaves the
+// loading, settings and exit panels alone.
+TEST_F(MainMenuTest, EachBackHandlerSetsAllFourPlayFlowPanelsFromEveryPanelOn) {
+    auto* m = MakeMenu();
+    w.Step();
+    struct BackCase { void (MainMenuManager::*handler)(); const char* name; const char* on; };
+    for (const BackCase& c : {BackCase{&MainMenuManager::OnBackFromModeSelection, "OnBackFromModeSelection",
+                                       "Loading Main Settings Exit"},
+                              BackCase{&MainMenuManager::OnBackFromTimeSelection, "OnBackFromTimeSelection",
+                                       "Loading Mode Settings Exit"},
+                              BackCase{&MainMenuManager::OnBackFromWeatherSelection, "OnBackFromWeatherSelection",
+                                       "Loading Time Settings Exit"}}) {
+        for (const auto& name : kPanels) panels[name]->SetActive(true);
+        (m->*c.handler)();
+        EXPECT_EQ(OnPanels(), c.on) << c.name;
+    }
+}
+
 TEST_F(MainMenuTest, WeatherChoiceLoadsTheGameplaySceneAfterSixSecondsOfGameTime) {
     auto* m = MakeMenu();
     w.Step();

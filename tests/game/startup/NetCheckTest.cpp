@@ -67,7 +67,7 @@ TEST_F(NetCheckTest, OfflineAtStartShowsAPersistentCloneAtTheFirstCheckFiveSecon
 TEST_F(NetCheckTest, TheChecksStartWhenTheWatcherIsCreatedEvenIfItIsDisabled) {
     SetOnline(false);
     auto go = Staged("Watcher");
-    auto* n = go->AddComponent<NetCheck>();
+    auto n = go->AddComponent<NetCheck>();
     n->noInternetPanelTemplate = panelTemplate;
     n->SetEnabled(false);
     w.engine.AddToScene(go);

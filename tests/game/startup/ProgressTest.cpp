@@ -10,6 +10,7 @@
 #include "Ads_Scripts/Splashscene.h"
 #include "SplashLoading.h"
 #include "StartupTest.h"
+#include "platform/core/LoadedScene.h"
 #include "platform/core/TypeInfo.h"
 
 using namespace engine;
@@ -192,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(Instances, IntroSwitchTest,
                                            SwitchCase{"OnButDestroyed", true, true, true, "MainMenu"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The switch is read at the choice, not when the screen starts: a fetch that lands during the
+// count or the half-second wait decides.
+struct FlipCase {
+    const char* name;
+    bool atStart;
+    double flipAfter;  // seconds into a 0.5 s count
+    const char* scene;
+};
+
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
+
+class SwitchFlippedMeanwhile : public ProgressTest, public ::testing::WithParamInterface<FlipCase> {};
+
+TEST_P(SwitchFlippedMeanwhile, TheSwitchCountsAsItStandsAtTheChoice) {
+    const FlipCase& c = GetParam();
+    auto* remote = w.Add<RemoteConfigurationSetting>(w.Make("Remote"));
+    remote->GameIntroScene = c.atStart;
+    RemoteConfigurationSettingTestAccess::SetInstance(remote);
+    MakeScreen(0.5f);
+    w.StepSeconds(c.flipAfter);
+    ASSERT_FALSE(w.engine.HasPendingLoad());
+    remote->GameIntroScene = !c.atStart;
+    w.StepSeconds(1.2 - c.flipAfter);
+    EXPECT_EQ(SceneName(), c.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, SwitchFlippedMeanwhile,
+                         ::testing::Values(FlipCase{"OnDuringTheCount", false, 0.2, "GameIntro"},
+                                           FlipCase{"OffDuringTheCount", true, 0.2, "MainMenu"},
+                                           FlipCase{"OnDuringTheWait", false, 0.8, "GameIntro"}),
+                         [](const ::testing::TestParamInfo<FlipCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ProgressTest, ASwitchTurnedOnAfterTheChoiceChangesNothing) {
     auto* remote = w.Add<RemoteConfigurationSetting>(w.Make("Remote"));
     RemoteConfigurationSettingTestAccess::SetInstance(remote);
@@ -239,6 +272,13 @@ TEST(RemoteSwitchesTest, AllFiftyTwoSwitchesAreSceneFieldsInTableOrderWithFalseA
     }
     EXPECT_FALSE(fresh->GameIntroScene);
     EXPECT_EQ(fresh->GamePlayAdTime, 0.0f);
+}
+
+// What `duskroad check` holds the build list to: every scene that the game's code loads by name.
+TEST(LoadedScenes, TheGameDeclaresEveryNameItLoads) {
+    const auto& all = LoadedScene::All();
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), (std::set<std::string>{"GameIntro", "MainMenu"}));
+    EXPECT_EQ(all.size(), 2u) << "each once";
 }
 
 class IntroLoaderTest : public StartupTest {};

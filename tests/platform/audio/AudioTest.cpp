@@ -149,7 +149,7 @@ TEST_F(AudioTest, DestroyedSourceIsSilent) {
 
 TEST_F(AudioTest, PlayOnAwakePlaysTheClipAtEachActivation) {
     auto go = GameObject::Create("Music");
-    auto* src = go->AddComponent<AudioSource>();
+    auto src = go->AddComponent<AudioSource>();
     src->clip = voice;
     src->playOnAwake = true;
     w.engine.AddToScene(go);

@@ -212,7 +212,7 @@ TEST_F(RegistryTest, InstantiateCopiesFieldsAndPointsInnerReferencesIntoTheCopy)
     GameObject* copy = w.engine.Instantiate(*root);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, root);
-    auto* lcopy = copy->GetComponent<Listener>();
+    auto lcopy = copy->GetComponent<Listener>();
     GameObject* childCopy = copy->transform()->Find("Button")->gameObject();
     EXPECT_EQ(copy->tag(), "Usable");
     EXPECT_EQ(lcopy->count, 4);

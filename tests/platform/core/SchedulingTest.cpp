@@ -36,6 +36,11 @@ public:
         co_await WaitRealtime{0.5f};
         events.push_back("real");
     }
+    Routine WaitsFor(const bool& flag) {
+        events.push_back("waiting");
+        co_await WaitUntil{[&flag] { return flag; }};
+        events.push_back("went on@" + std::to_string(Engine::Current().frameCount()));
+    }
     Routine SwitchesItselfOff() {
         events.push_back("off");
         gameObject()->SetActive(false);
@@ -229,6 +234,26 @@ TEST_F(SchedulingTest, LongFramesAreCappedForGameTime) {
     w.engine.SetTimeScale(0.5f);
     w.Step();
     EXPECT_NEAR(w.engine.deltaTime(), 1.0 / 6.0, 1e-12);
+}
+
+// The condition is tried once a frame, at the delayed-call point, whatever the time scale; one
+// that already holds does not wait at all.
+TEST_F(SchedulingTest, WaitUntilGoesOnInTheFrameItsConditionIsFirstFoundTrue) {
+    bool flag = false;
+    timed->StartRoutine(timed->WaitsFor(flag));
+    w.engine.SetTimeScale(0);
+    w.Step(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"waiting"}));
+    int tries = 0;
+    timed->onUpdate = [&] {
+        if (++tries == 3) flag = true;  // set in the Update of frame 8, before the delayed-call point
+    };
+    w.Step(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"waiting", "went on@8"}));
+
+    events.clear();
+    timed->StartRoutine(timed->WaitsFor(flag));
+    EXPECT_EQ(events, (std::vector<std::string>{"waiting", "went on@10"})) << "already true: within the start";
 }
 
 }  // namespace

@@ -8,15 +8,31 @@
 #include "InputWorld.h"
 #include "platform/app/Application.h"
 #include "platform/input/WalkthroughRunner.h"
+#include "platform/packages/TweenAnimation.h"
 
 using namespace engine;
 using input_test::InputWorld;
 using input_test::notes;
+using testing_support::TestWorld;
 using Notes = std::vector<std::string>;
 
 namespace {
 
 class PlayerInputTest : public ::testing::Test, public InputWorld {};
+
+// A pop-up that slides in, and the on-screen Use button, as the gameplay scene has them.
+TweenAnimation* SlidingIn(InputWorld& s) {
+    auto tween = s.play->gameObject()->AddComponent<TweenAnimation>();
+    tween->bringsIntoView = true;
+    tween->duration = 0.5f;
+    return tween;
+}
+Button* UseButton(InputWorld& s, bool shown) {
+    GameObject* go = s.w.Make("UseButton", s.canvas, shown);
+    auto* b = s.w.Add<Button>(go);
+    TestWorld::Bind(b->onClick, s.rig, "Use");
+    return b;
+}
 
 TEST_F(PlayerInputTest, TapIsAppliedAtTheInputStageOfTheNextFrame) {
     ASSERT_TRUE(input().Tap("Canvas/Play"));
@@ -99,6 +115,33 @@ TEST_F(PlayerInputTest, UseWithAPathAimsAtTheObjectAndUsesItNextFrame) {
     EXPECT_EQ(notes, (Notes{"Shelf used"}));
 }
 
+TEST_F(PlayerInputTest, APopupTakesTapsOnceItHasSlidIn) {
+    TweenAnimation* tween = SlidingIn(*this);
+    tween->Restart();
+    w.StepSeconds(0.25);
+    EXPECT_EQ(input().Tap("Play").reason, "tap Play: the button is not in view yet: the tween of 'Canvas/Play' is still bringing it in");
+    w.StepSeconds(0.3);
+    EXPECT_TRUE(input().Tap("Play"));
+    tween->Restart();
+    w.Step();
+    EXPECT_TRUE(notes.empty()) << "sliding in again, it is out of reach again by the time the tap comes";
+    EXPECT_EQ(input().TakeFailures().size(), 1u);
+}
+
+TEST_F(PlayerInputTest, UseGoesThroughTheUseButtonWhenTheSceneHasOne) {
+    Button* use = UseButton(*this, true);
+    ASSERT_TRUE(input().Use("Shelf"));
+    use->gameObject()->SetActive(false);
+    w.Step();
+    EXPECT_TRUE(notes.empty()) << "hidden before the use came";
+    EXPECT_EQ(input().TakeFailures(),
+              std::vector<std::string>{"use Shelf: the Use button 'Canvas/UseButton' is not on the screen: the button is not shown"});
+    use->gameObject()->SetActive(true);
+    ASSERT_TRUE(input().Use("Shelf"));
+    w.Step();
+    EXPECT_EQ(notes, (Notes{"Shelf used"}));
+}
+
 TEST_F(PlayerInputTest, FocusChangesReachBehavioursAtTheNextPlatformEventPoint) {
     ASSERT_TRUE(input().Focus(false));
     EXPECT_FALSE(input().Focus(false)) << "a loss already on its way";
@@ -143,6 +186,9 @@ TEST_P(Refusal, SaysWhyAndChangesNothing) {
     EXPECT_EQ(car->transform()->position(), carAt);
 }
 
+void PopupNotIn(InputWorld& s) { SlidingIn(s); }
+void UseButtonHidden(InputWorld& s) { UseButton(s, false); }
+
 void EngineOff(InputWorld& s) { s.car->engineRunning = false; }
 void CarDisabled(InputWorld& s) { s.car->SetEnabled(false); }
 void OffFoot(InputWorld& s) { s.rig->gameObject()->SetActive(false); }
@@ -157,6 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TapHidden", nullptr, "tap Canvas/Hidden", "tap Canvas/Hidden: the button is not shown"},
         RefusalCase{"TapHiddenByLabel", nullptr, "tap Hidden", "tap Hidden: the button is not shown"},
         RefusalCase{"TapLocked", nullptr, "tap Locked", "tap Locked: the button is not interactable"},
+        RefusalCase{"TapBeforeItsPopupArrives", PopupNotIn, "tap Play",
+                    "tap Play: the button is not in view yet: the tween of 'Canvas/Play' has not brought it in"},
+        RefusalCase{"UseWithTheUseButtonOffTheScreen", UseButtonHidden, "use Shelf",
+                    "use Shelf: the Use button 'Canvas/UseButton' is not on the screen: the button is not shown"},
         RefusalCase{"TapNoButton", nullptr, "tap Canvas", "tap Canvas: 'Canvas' has no button"},
         RefusalCase{"SlideOutOfRange", nullptr, "slide Canvas/Volume 2", "slide Canvas/Volume 2: the slider goes from 0 to 1"},
         RefusalCase{"SlideNoValue", nullptr, "slide Canvas/Volume", "slide: give a slider's path and a value"},

@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(FirstPersonTest, RigGetsABodyAndColliderSoTriggersSeeIt) {
-    auto* body = rig->GetComponent<Rigidbody>();
+    auto body = rig->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->isKinematic);
     EXPECT_NE(rig->GetComponent<BoxCollider>(), nullptr);

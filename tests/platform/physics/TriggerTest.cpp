@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TriggerTest, NonKinematicBodyMovesByItsVelocity) {
     GameObject* go = MakeMover("Ball", {0, 0, 0});
-    auto* body = go->GetComponent<Rigidbody>();
+    auto body = go->GetComponent<Rigidbody>();
     body->velocity = {6, 0, 0};
     w.Step(60);
     EXPECT_NEAR(go->transform()->position().x, 0, 1e-4) << "kinematic bodies stay";

@@ -246,7 +246,7 @@ public:
     void OnAnimatorIK(int layer) override {
         layers.push_back(layer);
         if (!setGoal) return;
-        auto* a = GetComponent<Animator>();
+        auto a = GetComponent<Animator>();
         a->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
         a->SetIKPosition(AvatarIKGoal::RightHand, {1, 2, 3});
     }

@@ -97,7 +97,7 @@ TEST_F(SceneLoadTest, EveryFieldKindIsSetThroughTheRegistry) {
     EXPECT_EQ(probe->numbers, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(probe->scores, (std::map<std::string, int>{{"first", 1}, {"second", -2}}));
 
-    auto* image = lamp->GetComponent<Image>();
+    auto image = lamp->GetComponent<Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
     EXPECT_EQ(image->sprite.get(), content.Asset<Sprite>("dot").get());
@@ -180,7 +180,7 @@ TEST_F(SceneLoadTest, TemplatesAreObjectTreesWhoseCopiesReferToThemselves) {
     auto popup = content.Asset<GameObject>("Popup");
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->IsLive());
-    auto* original = popup->GetComponent<Probe>();
+    auto original = popup->GetComponent<Probe>();
     ASSERT_NE(original, nullptr);
     EXPECT_EQ(original->other.get(), popup->transform()->Find("Ok")->gameObject());
     EXPECT_EQ(original->prefab.get(), popup.get()) << "a template may name itself as an asset";

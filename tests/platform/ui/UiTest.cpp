@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ButtonPressTest,
 
 TEST_F(UiTest, ButtonNotInAnySceneOrDestroyedTakesNoPress) {
     auto staged = GameObject::Create("Staged");
-    auto* loose = staged->AddComponent<Button>();
+    auto loose = staged->AddComponent<Button>();
     int n = 0;
     loose->onClick.AddListener([&] { ++n; });
     EXPECT_FALSE(loose->Press());
