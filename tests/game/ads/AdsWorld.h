@@ -1,0 +1,90 @@
+#pragma once
+
+// A small world around one ad manager: the manager on a root of its own, the remote switches
+// under it, the no-ad notice beside them, every ad unit set, and simulated networks that answer
+// in one frame. Tests set switches and flags, call the manager's operations and read what the
+// networks were asked and what the log says.
+
+#include <string>
+#include <vector>
+
+#include "Ads_Scripts/Ads_Manager.h"
+#include "Ads_Scripts/RemoteConfigurationSetting.h"
+#include "platform/app/Application.h"
+#include "platform/app/SystemInfo.h"
+#include "platform/core/Log.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/services/sim/SimFirstNetwork.h"
+#include "platform/services/sim/SimSecondNetwork.h"
+#include "support/TestWorld.h"
+
+// Reaches the manager's private fields and operations, a section per format.
+struct Ads_ManagerTestAccess {
+    // ---- its own life
+    // ---- both networks' start
+    // ---- the first network's banners and the medium rectangle
+    // ---- the second network's banner
+    // ---- interstitials and the rewarded video
+    // ---- app-open ads
+};
+
+namespace testing_support {
+
+class AdsWorld : public TestWorld {
+public:
+    AdsWorld() {
+        engine::ServiceSettings& s = engine::ServiceSettings::Current();
+        s.firstNetwork.initFrames = 1;
+        for (auto* f : {&s.firstNetwork.banner, &s.firstNetwork.mrec}) f->loadFrames = 1;
+        for (auto* f : {&s.firstNetwork.interstitial, &s.firstNetwork.appOpen}) f->loadFrames = 1;
+        s.firstNetwork.rewarded.loadFrames = 1;
+        s.secondNetwork.initFrames = 1;
+        s.secondNetwork.banner.loadFrames = 1;
+        s.secondNetwork.interstitial.loadFrames = 1;
+        s.secondNetwork.appOpen.loadFrames = 1;
+        engine::SystemInfo::SetSystemMemorySize(4096);
+
+        root = Make("AdsManager");
+        notice = Make("NoAdLoaded", root, false);
+        remote = Add<RemoteConfigurationSetting>(Make("RemoteConfig", root));
+        manager = Add<Ads_Manager>(root);
+        manager->remoteSetting = remote;
+        manager->NoAdLoaded = notice;
+        manager->SdkKey = "test-sdk-key";
+        manager->LovinBanner = "banner-1";
+        manager->LovinBanner2 = "banner-2";
+        manager->LovinMRec = "mrec";
+        manager->LovinInterstitial = "interstitial";
+        manager->LovinRewarded = "rewarded";
+        manager->LovinAppOpen = "app-open";
+        manager->ADMOB_ID.ADMOB_BANNER_AD_ID = "second-banner";
+        manager->ADMOB_ID.ADMOB_INTERTITIAL_AD_ID = "second-interstitial";
+        manager->ADMOB_ID.ADMOB_AppOpen_AD_ID = "second-app-open-1";
+        manager->ADMOB_ID.ADMOB_AppOpen_AD_ID2 = "second-app-open-2";
+        manager->ADMOB_ID.ADMOB_AppOpen_AD_ID3 = "second-app-open-3";
+        Step();
+        engine::Log::Clear();
+    }
+
+    engine::SimFirstNetwork& first() { return engine::SimFirstNetwork::Current(); }
+    engine::SimSecondNetwork& second() { return engine::SimSecondNetwork::Current(); }
+    static void Online(bool online) {
+        engine::Application::SetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                    : engine::NetworkReachability::NotReachable);
+    }
+
+    // The info lines logged since the last call, in order.
+    static std::vector<std::string> TakeLog() {
+        std::vector<std::string> lines;
+        for (const auto& e : engine::Log::Entries()) lines.push_back(e.text);
+        engine::Log::Clear();
+        return lines;
+    }
+
+    engine::GameObject* root = nullptr;
+    engine::GameObject* notice = nullptr;
+    RemoteConfigurationSetting* remote = nullptr;
+    Ads_Manager* manager = nullptr;
+};
+
+}  // namespace testing_support
