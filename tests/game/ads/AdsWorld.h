@@ -5,6 +5,8 @@
 // in one frame. Tests set switches and flags, call the manager's operations and read what the
 // networks were asked and what the log says.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,18 @@ struct Ads_ManagerTestAccess {
     // ---- its own life
     // ---- both networks' start
     // ---- the first network's banners and the medium rectangle
+    static bool& isBannerShowing(Ads_Manager& m) { return m.isBannerShowing; }
+    static bool& isBanner2Showing(Ads_Manager& m) { return m.isBanner2Showing; }
+    static bool& isMRecShowing(Ads_Manager& m) { return m.isMRecShowing; }
+    static bool& isAppOpenShowing(Ads_Manager& m) { return m.isAppOpenShowing; }
     // ---- the second network's banner
+    static bool& isAdmobInitialized(Ads_Manager& m) { return m.isAdmobInitialized; }
+    static bool& isAdmobBannerInitialized(Ads_Manager& m) { return m.isAdmobBannerInitialized; }
+    static std::optional<engine::AdSize>& bannerSize(Ads_Manager& m) { return m.bannerSize; }
+    static engine::AdPosition& AdmobBannerPos(Ads_Manager& m) { return m.AdmobBannerPos; }
+    static std::shared_ptr<engine::BannerView> banner(Ads_Manager& m) { return m.banner; }
+    static void ApplyAdmobBannerSettings(Ads_Manager& m) { m.ApplyAdmobBannerSettings(); }
+    static void ReleaseAdmobBanner(Ads_Manager& m) { m.ReleaseAdmobBanner(); }
     // ---- interstitials and the rewarded video
     // ---- app-open ads
 };
