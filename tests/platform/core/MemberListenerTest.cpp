@@ -6,6 +6,7 @@
 
 #include "platform/core/EventList.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 #include "support/TestWorld.h"
 
@@ -36,6 +37,8 @@ protected:
     TestWorld w;
     Hearer* a = w.Add<Hearer>(w.Make("A"));
     Hearer* b = w.Add<Hearer>(w.Make("B"));
+    // Held as a scene reference would hold them, so what they heard stays readable once destroyed.
+    Ref<Hearer> keepA{a}, keepB{b};
 };
 
 // Set-ups that run again (a network that initialises twice) attach their handlers again; each
