@@ -22,20 +22,19 @@ namespace {
 // A manager whose records go to a data directory of its own.
 class RevenueTest : public ::testing::Test {
 protected:
-    RevenueTest() {
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("revenue-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    RevenueTest() { Prepare(w); }
+    ~RevenueTest() override { std::filesystem::remove_all(dir); }
+
+    // The world's records go to an empty data directory; its banners and rectangle are on.
+    void Prepare(AdsWorld& world) {
         std::filesystem::remove_all(dir);
         ServiceContext::Current().dataDirectory = dir.string();
         auto& s = ServiceSettings::Current().firstNetwork;
         s.networkName = "Sim Exchange";
         s.banner.revenue = 0.0002;
         s.mrec.revenue = 0.0005;
-        w.remote->AdBanner = true;
-        w.remote->AdBanner2 = true;
-        w.remote->AdMrec = true;
+        world.remote->AdBanner = world.remote->AdBanner2 = world.remote->AdMrec = true;
     }
-    ~RevenueTest() override { std::filesystem::remove_all(dir); }
 
     std::vector<Json> Records(const char* file) const {
         std::vector<Json> lines;
@@ -49,8 +48,9 @@ protected:
         return keys;
     }
 
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("revenue-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     AdsWorld w;
-    std::filesystem::path dir;
 };
 
 // One impression, one report to each service, whichever format earned it, however often the
@@ -82,10 +82,8 @@ TEST_F(RevenueTest, EachPaidImpressionIsReportedOnceToAnalyticsAndOnceToAttribut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir);
         AdsWorld world;
-        ServiceContext::Current().dataDirectory = dir.string();
-        world.remote->AdBanner = world.remote->AdBanner2 = world.remote->AdMrec = true;
+        Prepare(world);
         for (int run = 0; run < 2; ++run) {
             c.setUp(*world.manager);
             world.Step();
