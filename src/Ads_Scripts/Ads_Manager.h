@@ -276,6 +276,8 @@ public:
     void ShowAdmobAppOpenAd3();
 
 private:
+    // What tells the three slots apart; they share the rest of their work.
+    struct AppOpenSlot;
     void OnAdmobAppOpenLoadCompleted(std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::LoadAdError> error);
     void OnAdmobAppOpenLoadCompleted2(std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::LoadAdError> error);
     void OnAdmobAppOpenLoadCompleted3(std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::LoadAdError> error);

@@ -39,6 +39,16 @@ struct Ads_ManagerTestAccess {
     static void ReleaseAdmobBanner(Ads_Manager& m) { m.ReleaseAdmobBanner(); }
     // ---- interstitials and the rewarded video
     // ---- app-open ads
+    static bool& isAdmobInitialized(Ads_Manager& m) { return m.isAdmobInitialized; }
+    static bool isAppOpenShowing(const Ads_Manager& m) { return m.isAppOpenShowing; }
+    static engine::DateTime& TimeForAppOpenAds() { return Ads_Manager::TimeForAppOpenAds; }
+    // What slot 1, 2 or 3 holds.
+    static std::shared_ptr<engine::AppOpenAd> AppOpenAd(const Ads_Manager& m, int slot) {
+        return slot == 1 ? m.appOpenAd : slot == 2 ? m.appOpenAd2 : m.appOpenAd3;
+    }
+    static void OnAdmobAppOpenLoadCompleted(Ads_Manager& m, std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::LoadAdError> error) {
+        m.OnAdmobAppOpenLoadCompleted(std::move(ad), std::move(error));
+    }
 };
 
 namespace testing_support {
