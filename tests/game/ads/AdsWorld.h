@@ -5,6 +5,8 @@
 // in one frame. Tests set switches and flags, call the manager's operations and read what the
 // networks were asked and what the log says.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,20 @@ struct Ads_ManagerTestAccess {
     // ---- the first network's banners and the medium rectangle
     // ---- the second network's banner
     // ---- interstitials and the rewarded video
+    static int32_t interstitialRetryAttempt(const Ads_Manager& m) { return m.interstitialRetryAttempt; }
+    static int32_t rewardedRetryAttempt(const Ads_Manager& m) { return m.rewardedRetryAttempt; }
+    static void SetAdmobInitialized(Ads_Manager& m, bool initialized) { m.isAdmobInitialized = initialized; }
+    static const std::shared_ptr<engine::InterstitialAd>& interstitialAd(const Ads_Manager& m) { return m.interstitialAd; }
+    static engine::DateTime TimeForInterAds() { return Ads_Manager::TimeForInterAds; }
+    static bool RewardPending() { return static_cast<bool>(Ads_Manager::NotifyReward); }
     // ---- app-open ads
+};
+
+// Stands in for the remote configuration's start-up, which makes a component the instance.
+struct RemoteConfigurationSettingTestAccess {
+    static void SetInstance(RemoteConfigurationSetting* c) {
+        RemoteConfigurationSetting::instance_ = engine::Ref<RemoteConfigurationSetting>(c);
+    }
 };
 
 namespace testing_support {
