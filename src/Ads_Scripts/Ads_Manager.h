@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -239,8 +240,9 @@ public:
     void setTime1ForInterAds();
 
 private:
-    // The wait before the next load after `failedLoads` failures in a row (the rewarded video too).
-    static float RetryDelaySeconds(int32_t failedLoads);
+    // Counts one more failed load and runs `loadMethod` again after a wait that doubles with
+    // each failure in a row (the rewarded video too).
+    void LoadAgainLater(int32_t& failedLoads, std::string_view loadMethod);
 
     // ---- the second network's interstitial (Ads_Manager_AdmobInterstitial.cpp) ------------
 public:

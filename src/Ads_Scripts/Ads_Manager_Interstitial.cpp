@@ -17,9 +17,10 @@ constexpr TimeSpan kInterSpacing{15 * TimeSpan::TicksPerSecond};
 
 }  // namespace
 
-float Ads_Manager::RetryDelaySeconds(int32_t failedLoads) {
-    // 2, 4, 8 ... doubling with each failure in a row, never more than 64 s.
-    return static_cast<float>(1 << std::clamp(failedLoads, 0, 6));
+void Ads_Manager::LoadAgainLater(int32_t& failedLoads, std::string_view loadMethod) {
+    ++failedLoads;
+    // 2, 4, 8 ... 64 s, then 64 s for as long as it keeps failing. Earlier waits run on.
+    Invoke(loadMethod, static_cast<float>(1 << std::clamp(failedLoads, 0, 6)));
 }
 
 void Ads_Manager::ShowInterstitial() {
@@ -65,10 +66,8 @@ void Ads_Manager::OnInterstitialLoadedEvent(const std::string& /*adUnitId*/, con
 }
 
 void Ads_Manager::OnInterstitialFailedEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& errorInfo) {
-    ++interstitialRetryAttempt;
-    const float delay = RetryDelaySeconds(interstitialRetryAttempt);
     Log::Info("Interstitial failed to load with error code: " + AdErrorCodeName(errorInfo.code));
-    Invoke("LoadInterstitial", delay);
+    LoadAgainLater(interstitialRetryAttempt, "LoadInterstitial");
 }
 
 void Ads_Manager::InterstitialFailedToDisplayEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& errorInfo,

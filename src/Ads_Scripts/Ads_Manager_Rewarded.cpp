@@ -56,10 +56,8 @@ void Ads_Manager::OnRewardedAdLoadedEvent(const std::string& /*adUnitId*/, const
 }
 
 void Ads_Manager::OnRewardedAdFailedEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& errorInfo) {
-    ++rewardedRetryAttempt;
-    const float delay = RetryDelaySeconds(rewardedRetryAttempt);
     Log::Info("Rewarded ad failed to load with error code: " + AdErrorCodeName(errorInfo.code));
-    Invoke("LoadRewardedVideo", delay);
+    LoadAgainLater(rewardedRetryAttempt, "LoadRewardedVideo");
 }
 
 void Ads_Manager::OnRewardedAdFailedToDisplayEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& errorInfo,
