@@ -131,12 +131,13 @@ TEST_F(RewardedTest, HandlersSetUpTwiceStillGrantOneReward) {
 TEST_F(RewardedTest, TheRewardNeverReachesAComponentThatIsGone) {
     LoadOne();
     world.manager->ShowRewardedVideo(Reward());
+    const Ref<RewardTaker> kept(taker);  // only to read its count once it is gone
     world.engine.Destroy(taker->gameObject());
     world.Step();
     Time::SetTimeScale(0);
     world.StepSeconds(1);
     EXPECT_TRUE(Log::Contains("Rewarded ad received reward"));
-    EXPECT_EQ(taker->rewards, 0);
+    EXPECT_EQ(kept->rewards, 0);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     for (const auto& e : Log::Entries()) EXPECT_NE(e.level, LogLevel::Error) << e.text;
 }
