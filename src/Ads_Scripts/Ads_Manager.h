@@ -1,10 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,8 +53,29 @@ struct engine::EnumNames<BannerPos> {
 class Ads_Manager : public engine::Behaviour {
     ENGINE_OBJECT(Ads_Manager, engine::Behaviour)
 public:
-    // The callback of a rewarded video, run when its reward is earned.
-    using RewardUserDelegate = std::function<void()>;
+    // The callback of a rewarded video, run when its reward is earned: a method of the
+    // component that asked for the video. It holds that component weakly and runs nothing once
+    // the component is gone (its scene ended, or it was destroyed while the video played).
+    class RewardUserDelegate {
+    public:
+        RewardUserDelegate() = default;
+        template <class C>
+            requires std::derived_from<C, engine::Object>
+        RewardUserDelegate(C* target, void (C::*method)()) {
+            if (!target || !method) return;
+            target_ = static_cast<engine::Object*>(target)->weak_from_this();
+            run_ = [target, method] { (target->*method)(); };
+        }
+
+        // Whether it names a method at all.
+        explicit operator bool() const { return static_cast<bool>(run_); }
+        // Runs the method when its component still exists.
+        void operator()() const;
+
+    private:
+        std::weak_ptr<engine::Object> target_;
+        std::function<void()> run_;
+    };
 
     // ---- fields, in the order the game has always kept them --------------------------------
     engine::Ref<RemoteConfigurationSetting> remoteSetting;
@@ -215,6 +238,11 @@ public:
     void OnInterstitialAdClickedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
     bool isDealayCompleteForInterAds();
     void setTime1ForInterAds();
+
+private:
+    // Counts one more failed load and runs `loadMethod` again after a wait that doubles with
+    // each failure in a row (the rewarded video too).
+    void LoadAgainLater(int32_t& failedLoads, std::string_view loadMethod);
 
     // ---- the second network's interstitial (Ads_Manager_AdmobInterstitial.cpp) ------------
 public:

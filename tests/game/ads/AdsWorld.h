@@ -5,6 +5,7 @@
 // in one frame. Tests set switches and flags, call the manager's operations and read what the
 // networks were asked and what the log says.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +39,12 @@ struct Ads_ManagerTestAccess {
     static void ApplyAdmobBannerSettings(Ads_Manager& m) { m.ApplyAdmobBannerSettings(); }
     static void ReleaseAdmobBanner(Ads_Manager& m) { m.ReleaseAdmobBanner(); }
     // ---- interstitials and the rewarded video
+    static int32_t interstitialRetryAttempt(const Ads_Manager& m) { return m.interstitialRetryAttempt; }
+    static int32_t rewardedRetryAttempt(const Ads_Manager& m) { return m.rewardedRetryAttempt; }
+    static const std::shared_ptr<engine::InterstitialAd>& interstitialAd(const Ads_Manager& m) { return m.interstitialAd; }
+    static engine::DateTime TimeForInterAds() { return Ads_Manager::TimeForInterAds; }
+    static bool RewardPending() { return static_cast<bool>(Ads_Manager::NotifyReward); }
     // ---- app-open ads
-    static bool& isAdmobInitialized(Ads_Manager& m) { return m.isAdmobInitialized; }
-    static bool isAppOpenShowing(const Ads_Manager& m) { return m.isAppOpenShowing; }
     static engine::DateTime& TimeForAppOpenAds() { return Ads_Manager::TimeForAppOpenAds; }
     // What slot 1, 2 or 3 holds.
     static std::shared_ptr<engine::AppOpenAd> AppOpenAd(const Ads_Manager& m, int slot) {
@@ -48,6 +52,13 @@ struct Ads_ManagerTestAccess {
     }
     static void OnAdmobAppOpenLoadCompleted(Ads_Manager& m, std::shared_ptr<engine::AppOpenAd> ad, std::optional<engine::LoadAdError> error) {
         m.OnAdmobAppOpenLoadCompleted(std::move(ad), std::move(error));
+    }
+};
+
+// Stands in for the remote configuration's start-up, which makes a component the instance.
+struct RemoteConfigurationSettingTestAccess {
+    static void SetInstance(RemoteConfigurationSetting* c) {
+        RemoteConfigurationSetting::instance_ = engine::Ref<RemoteConfigurationSetting>(c);
     }
 };
 
