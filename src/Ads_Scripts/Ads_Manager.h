@@ -178,6 +178,10 @@ private:
     void MediationAdapterConsent(const std::string& AdapterClassname);
     void OnSecondNetworkInitialized(const engine::InitializationStatus& status);
     void OnFirstNetworkInitialized(const engine::SdkConfiguration& configuration);
+    // What each network's start sets up or loads, in order, as the switches stand now.
+    using SetUp = void (Ads_Manager::*)();
+    std::vector<SetUp> SecondNetworkLoads() const;
+    std::vector<SetUp> FirstNetworkSetUps() const;
 
     // ---- the first network's banners (Ads_Manager_Banner.cpp) ------------------------------
 public:

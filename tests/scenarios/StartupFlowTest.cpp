@@ -150,7 +150,7 @@ TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrder
                 objects.push_back(text.substr(at, end - at));
                 at = end;
             }
-            ASSERT_EQ(objects.size(), 3u);
+            ASSERT_EQ(objects.size(), 4u);
             std::string reversed = text.substr(0, first);
             for (auto it = objects.rbegin(); it != objects.rend(); ++it) reversed += *it;
             std::ofstream(copy / "scenes" / "Consent.yaml") << reversed;

@@ -7,13 +7,10 @@
 
 namespace engine {
 
-namespace {
-
-void Unfit(const std::string& key, const std::string& value, const char* wanted) {
-    Log::Warning("Remote configuration: '" + key + "' is " + wanted + ", not '" + value + "'; its default is used");
+void RuntimeConfig::Unfit(const std::string& key, const std::string& value, const char* wanted) const {
+    if (warned_.insert(key).second)
+        Log::Warning("Remote configuration: '" + key + "' is " + wanted + ", not '" + value + "'; its default is used");
 }
-
-}  // namespace
 
 bool RuntimeConfig::GetBool(const std::string& key, bool defaultValue) const {
     auto it = values_.find(key);

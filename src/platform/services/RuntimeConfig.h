@@ -1,13 +1,15 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
 
 // Configuration values as the remote configuration service delivered them, read by key with
 // a default for a key it lacks. Conversions are strict: a value that is not a boolean ("true"
-// or "false") or a number where one is asked for gives the default, with a warning.
+// or "false") or a finite number where one is asked for gives the default, with one warning
+// naming the key however often it is read.
 class RuntimeConfig {
 public:
     RuntimeConfig() = default;
@@ -20,7 +22,10 @@ public:
     const std::map<std::string, std::string>& values() const { return values_; }
 
 private:
+    void Unfit(const std::string& key, const std::string& value, const char* wanted) const;
+
     std::map<std::string, std::string> values_;
+    mutable std::set<std::string> warned_;
 };
 
 }  // namespace engine

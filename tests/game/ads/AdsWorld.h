@@ -25,6 +25,9 @@
 struct Ads_ManagerTestAccess {
     // ---- its own life
     // ---- both networks' start
+    static bool AdmobInitialized(const Ads_Manager& m) { return m.isAdmobInitialized && m.isAdmobBannerInitialized; }
+    static std::vector<Ads_Manager::SetUp> FirstNetworkSetUps(const Ads_Manager& m) { return m.FirstNetworkSetUps(); }
+    static std::vector<Ads_Manager::SetUp> SecondNetworkLoads(const Ads_Manager& m) { return m.SecondNetworkLoads(); }
     // ---- the first network's banners and the medium rectangle
     static bool& isBannerShowing(Ads_Manager& m) { return m.isBannerShowing; }
     static bool& isBanner2Showing(Ads_Manager& m) { return m.isBanner2Showing; }
@@ -81,6 +84,8 @@ public:
         root = Make("AdsManager");
         notice = Make("NoAdLoaded", root, false);
         remote = Add<RemoteConfigurationSetting>(Make("RemoteConfig", root));
+        // Tests set the switches themselves: a fetch of its own would overwrite them.
+        remote->SetEnabled(false);
         manager = Add<Ads_Manager>(root);
         manager->remoteSetting = remote;
         manager->NoAdLoaded = notice;
