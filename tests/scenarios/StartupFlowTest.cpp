@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Ads_Scripts/Ads_Manager.h"
+#include "Ads_Scripts/RemoteConfigurationSetting.h"
 #include "Scripts/InternetManager.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
@@ -123,6 +125,39 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
     EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
     EXPECT_EQ(PreferenceStore::GetFloat("MusicVolume", -1), 1.0f);
     EXPECT_EQ(PreferenceStore::GetFloat("SoundVolume", -1), 1.0f);
+}
+
+// The ad manager's root goes along to every scene with the remote switches it reads, the
+// watchdog and the no-ad notice; none of the identifiers it holds is ever said.
+TEST_F(StartupFlowTest, TheAdManagerGoesAlongWithItsSwitchesWatchdogAndNotice) {
+    Launch run(dataDir);
+    const Ref<Ads_Manager> manager = Ads_Manager::instance;
+    ASSERT_TRUE(manager.exists());
+    GameObject* root = run.engine.Find("AdsManager");
+    ASSERT_EQ(manager->gameObject(), root);
+    EXPECT_EQ(root->scene(), &run.engine.PersistentScene());
+    auto* switches = run.engine.Find("AdsManager/RemoteConfiguration")->GetComponent<RemoteConfigurationSetting>();
+    EXPECT_EQ(manager->remoteSetting, Ref<RemoteConfigurationSetting>(switches));
+    EXPECT_EQ(switches->adsManager, manager);
+    EXPECT_EQ(manager->NoAdLoaded.get(), run.engine.Find("AdsManager/NoAdCanvas/NoAdLoaded"));
+    EXPECT_FALSE(manager->NoAdLoaded->activeSelf());
+    EXPECT_FALSE(manager->SdkKey.empty());
+    EXPECT_EQ(run.android->staticCalls(), (std::vector<std::string>{"ANRSupervisor.create", "ANRSupervisor.start"}));
+
+    run.engine.Step();
+    run.Press("Canvas/ConsentPanel/OkButton");
+    run.Until("MainMenu", 1000);
+    EXPECT_EQ(Ads_Manager::instance, manager);
+    EXPECT_TRUE(manager->remoteSetting.exists()) << "the switches travel with the manager";
+    EXPECT_FALSE(RemoteConfigurationSetting::instance().isSet()) << "nothing starts the remote switches yet";
+    EXPECT_EQ(run.android->staticCalls().size(), 2u);
+
+    std::vector<std::string> secrets{manager->SdkKey, manager->LovinBanner, manager->LovinInterstitial, manager->ADMOB_ID.ADMOB_APP_ID,
+                                     manager->ADMOB_ID.ADMOB_INTERTITIAL_AD_ID};
+    for (const auto& secret : secrets) {
+        for (const auto& e : Log::Entries()) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+        for (const auto& e : Trace::Events()) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+    }
 }
 
 TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {
