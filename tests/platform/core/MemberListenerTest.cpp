@@ -36,6 +36,8 @@ protected:
     TestWorld w;
     Hearer* a = w.Add<Hearer>(w.Make("A"));
     Hearer* b = w.Add<Hearer>(w.Make("B"));
+    // What they heard stays readable after they are destroyed.
+    Ref<Hearer> keepA{a}, keepB{b};
 };
 
 // Set-ups that run again (a network that initialises twice) attach their handlers again; each

@@ -79,24 +79,24 @@ protected:
             return [this, what](const std::string&, const AdErrorInfo& e) { watcher->Note(std::string(what) + " " + AdErrorCodeName(e.code) + ": " + e.message); };
         };
         for (auto* ev : {&first.interstitial, &first.appOpen, static_cast<FirstNetworkClient::FullScreenEvents*>(&first.rewarded)}) {
-            ev->onAdLoaded.AddListener(note("loaded"));
-            ev->onAdLoadFailed.AddListener(failed("load failed"));
-            ev->onAdDisplayFailed.AddListener([this](const std::string&, const AdErrorInfo& e, const AdInfo&) {
+            ev->OnAdLoadedEvent.AddListener(note("loaded"));
+            ev->OnAdLoadFailedEvent.AddListener(failed("load failed"));
+            ev->OnAdDisplayFailedEvent.AddListener([this](const std::string&, const AdErrorInfo& e, const AdInfo&) {
                 watcher->Note("display failed " + AdErrorCodeName(e.code) + ": " + e.message);
             });
-            ev->onAdHidden.AddListener(note("hidden"));
-            ev->onAdClicked.AddListener(note("clicked"));
-            ev->onAdRevenuePaid.AddListener([this](const std::string&, const AdInfo& info) {
+            ev->OnAdHiddenEvent.AddListener(note("hidden"));
+            ev->OnAdClickedEvent.AddListener(note("clicked"));
+            ev->OnAdRevenuePaidEvent.AddListener([this](const std::string&, const AdInfo& info) {
                 watcher->Note("revenue " + info.adFormat + " " + std::to_string(info.revenue).substr(0, 6));
             });
         }
-        first.rewarded.onAdReceivedReward.AddListener(
+        first.rewarded.OnAdReceivedRewardEvent.AddListener(
             [this](const std::string&, const AdReward& r, const AdInfo&) { watcher->Note("reward " + std::to_string(r.amount) + " " + r.label); });
         for (auto* ev : {&first.banner, &first.mrec}) {
-            ev->onAdLoaded.AddListener(note("view loaded"));
-            ev->onAdLoadFailed.AddListener(failed("view load failed"));
-            ev->onAdClicked.AddListener(note("view clicked"));
-            ev->onAdRevenuePaid.AddListener([this](const std::string&, const AdInfo& info) { watcher->Note("revenue " + info.adFormat); });
+            ev->OnAdLoadedEvent.AddListener(note("view loaded"));
+            ev->OnAdLoadFailedEvent.AddListener(failed("view load failed"));
+            ev->OnAdClickedEvent.AddListener(note("view clicked"));
+            ev->OnAdRevenuePaidEvent.AddListener([this](const std::string&, const AdInfo& info) { watcher->Note("revenue " + info.adFormat); });
         }
     }
 
@@ -111,10 +111,10 @@ protected:
         w.StepUntil([&] { return watcher->interstitial != nullptr; }, 10);
         auto ad = watcher->interstitial;
         if (ad) {
-            ad->onAdFullScreenContentOpened.AddListener(OnMainThread(watcher, &AdWatcher::Opened));
-            ad->onAdFullScreenContentClosed.AddListener(OnMainThread(watcher, &AdWatcher::Closed));
-            ad->onAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
-            ad->onAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
+            ad->OnAdFullScreenContentOpened.AddListener(OnMainThread(watcher, &AdWatcher::Opened));
+            ad->OnAdFullScreenContentClosed.AddListener(OnMainThread(watcher, &AdWatcher::Closed));
+            ad->OnAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
+            ad->OnAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
         }
         return ad;
     }
@@ -315,7 +315,7 @@ TEST_F(AdNetworkSimTest, AppOpenAdsOfBothNetworksExpireFourHoursAfterTheyLoaded)
     EXPECT_FALSE(first.IsAppOpenAdReady("open"));
     EXPECT_FALSE(watcher->appOpen->CanShowAd());
     first.ShowAppOpenAd("open");
-    watcher->appOpen->onAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
+    watcher->appOpen->OnAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
     watcher->appOpen->Show();
     w.Step(2);
     EXPECT_FALSE(screen.Covered());
@@ -335,7 +335,7 @@ TEST_F(AdNetworkSimTest, BannersAreOnScreenOnceLoadedAndShownAndEarnAtEachAppear
     first.ShowBanner("banner");
     w.Step();
     auto banner2 = second.CreateBannerView("banner-2", AdSize::Banner, AdPosition::Bottom);
-    banner2->onAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
+    banner2->OnAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
     banner2->LoadAd(AdRequest{});
     w.Step(4);
     EXPECT_EQ(screen.Describe(), (std::vector<std::string>{"first network banner at bottom left", "second network banner at bottom"}));
@@ -409,8 +409,8 @@ std::vector<std::string> PlayAds() {
     s.secondNetwork.appOpen.fill = {AdFill::nofill, AdFill::fill};
     s.firstNetwork.interstitial.loadFrames = 1;
     auto& first = SimFirstNetwork::Current();
-    first.interstitial.onAdLoaded.AddListener([watcher](const std::string&, const AdInfo&) { watcher->Note("first loaded"); });
-    first.interstitial.onAdHidden.AddListener([watcher](const std::string&, const AdInfo&) { watcher->Note("first hidden"); });
+    first.interstitial.OnAdLoadedEvent.AddListener([watcher](const std::string&, const AdInfo&) { watcher->Note("first loaded"); });
+    first.interstitial.OnAdHiddenEvent.AddListener([watcher](const std::string&, const AdInfo&) { watcher->Note("first hidden"); });
     SimSecondNetwork::Current().Initialize(OnMainThread(watcher, &AdWatcher::Initialized));
     for (int i = 0; i < 3; ++i) {
         InterstitialAd::Load("inter-2", AdRequest{}, OnMainThread(watcher, &AdWatcher::InterstitialLoaded));

@@ -33,7 +33,7 @@ protected:
         std::filesystem::remove_all(dir);
         ServiceContext::Current().dataDirectory = dir.string();
         settings.remoteConfig.values = {{"AdInter", "true"}, {"GamePlayAdTime", "45"}};
-        client.fetchCompleted.AddListener([this](ConfigResponse r) {
+        client.FetchCompleted.AddListener([this](ConfigResponse r) {
             responses.push_back(r);
             frames.push_back(w.engine.frameCount());
         });
@@ -87,7 +87,7 @@ TEST_F(RemoteConfigSimTest, TheCacheOutlivesTheRunAndADamagedOneCountsAsNone) {
         Application::SetReachability(NetworkReachability::NotReachable);
         auto& again = SimRemoteConfig::Current();
         std::optional<ConfigOrigin> origin;
-        again.fetchCompleted.AddListener([&](ConfigResponse r) { origin = r.requestOrigin; });
+        again.FetchCompleted.AddListener([&](ConfigResponse r) { origin = r.requestOrigin; });
         again.FetchConfigs(UserAttributes{}, AppAttributes{});
         next.StepUntil([&] { return origin.has_value(); }, 100);
         EXPECT_EQ(origin, ConfigOrigin::Cached);
