@@ -65,15 +65,18 @@ void Ads_Manager::ShowAdmobAppOpenAd3() {
     // filled in with the second network's app-open slots
 }
 
-void Ads_Manager::OnAdmobAppOpenLoadCompleted(std::shared_ptr<engine::AppOpenAd> /*ad*/, std::optional<engine::LoadAdError> /*error*/) {
+void Ads_Manager::OnAdmobAppOpenLoadCompleted(std::shared_ptr<engine::AppOpenAd> /*ad*/,
+                                              std::optional<engine::LoadAdError> /*error*/) {
     // filled in with the second network's app-open slots
 }
 
-void Ads_Manager::OnAdmobAppOpenLoadCompleted2(std::shared_ptr<engine::AppOpenAd> /*ad*/, std::optional<engine::LoadAdError> /*error*/) {
+void Ads_Manager::OnAdmobAppOpenLoadCompleted2(std::shared_ptr<engine::AppOpenAd> /*ad*/,
+                                               std::optional<engine::LoadAdError> /*error*/) {
     // filled in with the second network's app-open slots
 }
 
-void Ads_Manager::OnAdmobAppOpenLoadCompleted3(std::shared_ptr<engine::AppOpenAd> /*ad*/, std::optional<engine::LoadAdError> /*error*/) {
+void Ads_Manager::OnAdmobAppOpenLoadCompleted3(std::shared_ptr<engine::AppOpenAd> /*ad*/,
+                                               std::optional<engine::LoadAdError> /*error*/) {
     // filled in with the second network's app-open slots
 }
 

@@ -28,7 +28,8 @@ void Ads_Manager::DestroyInterstitialAd() {
     // filled in with the second network's interstitial
 }
 
-void Ads_Manager::OnAdmobInterstitialLoadCompleted(std::shared_ptr<engine::InterstitialAd> /*ad*/, std::optional<engine::LoadAdError> /*error*/) {
+void Ads_Manager::OnAdmobInterstitialLoadCompleted(std::shared_ptr<engine::InterstitialAd> /*ad*/,
+                                                   std::optional<engine::LoadAdError> /*error*/) {
     // filled in with the second network's interstitial
 }
 

@@ -26,6 +26,7 @@ void Ads_Manager::OnAppOpenClickedEvent(const std::string& /*adUnitId*/, const e
     // filled in with the first network's app-open ad
 }
 
-void Ads_Manager::OnAppOpenDisplayFailedEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*errorInfo*/, const engine::AdInfo& /*adInfo*/) {
+void Ads_Manager::OnAppOpenDisplayFailedEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*errorInfo*/,
+                                              const engine::AdInfo& /*adInfo*/) {
     // filled in with the first network's app-open ad
 }

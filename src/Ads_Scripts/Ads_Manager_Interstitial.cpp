@@ -22,7 +22,8 @@ void Ads_Manager::OnInterstitialFailedEvent(const std::string& /*adUnitId*/, con
     // filled in with the first network's interstitial
 }
 
-void Ads_Manager::InterstitialFailedToDisplayEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*errorInfo*/, const engine::AdInfo& /*adInfo*/) {
+void Ads_Manager::InterstitialFailedToDisplayEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*errorInfo*/,
+                                                   const engine::AdInfo& /*adInfo*/) {
     // filled in with the first network's interstitial
 }
 

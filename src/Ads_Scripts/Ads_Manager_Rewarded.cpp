@@ -22,7 +22,8 @@ void Ads_Manager::OnRewardedAdFailedEvent(const std::string& /*adUnitId*/, const
     // filled in with the rewarded video
 }
 
-void Ads_Manager::OnRewardedAdFailedToDisplayEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*errorInfo*/, const engine::AdInfo& /*adInfo*/) {
+void Ads_Manager::OnRewardedAdFailedToDisplayEvent(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*errorInfo*/,
+                                                   const engine::AdInfo& /*adInfo*/) {
     // filled in with the rewarded video
 }
 
@@ -34,6 +35,7 @@ void Ads_Manager::OnRewardedAdDismissedEvent(const std::string& /*adUnitId*/, co
     // filled in with the rewarded video
 }
 
-void Ads_Manager::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/, const engine::AdReward& /*reward*/, const engine::AdInfo& /*adInfo*/) {
+void Ads_Manager::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/, const engine::AdReward& /*reward*/,
+                                                  const engine::AdInfo& /*adInfo*/) {
     // filled in with the rewarded video
 }

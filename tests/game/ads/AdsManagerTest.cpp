@@ -58,7 +58,8 @@ TEST_F(AdsManagerTest, TheMemoryGateOpensAbove1024Megabytes) {
         AdType status;
         const char* line;
     };
-    for (const Case& c : {Case{1024, AdType::NoAds, kNotShowing}, Case{1025, AdType::Ads, kShowing}, Case{512, AdType::NoAds, kNotShowing}}) {
+    for (const Case& c :
+         {Case{1024, AdType::NoAds, kNotShowing}, Case{1025, AdType::Ads, kShowing}, Case{512, AdType::NoAds, kNotShowing}}) {
         TestWorld world;
         SystemInfo::SetSystemMemorySize(c.megabytes);
         world.Add<Ads_Manager>(world.Make("AdsManager"));
@@ -168,10 +169,10 @@ protected:
 TEST_F(WatchdogTest, EachCopyMakesItselfPersistentAndCreatesAndStartsTheWatchdog) {
     LoadTwice();
     EXPECT_EQ(Survivors(), 2);
-    EXPECT_EQ(android.staticCalls(), (std::vector<std::string>{"ANRSupervisor.create", "ANRSupervisor.start", "ANRSupervisor.create",
-                                                               "ANRSupervisor.start"}));
-    EXPECT_EQ(Trace::Texts("android"), (std::vector<std::string>{"ANRSupervisor.create()", "ANRSupervisor.start()", "ANRSupervisor.create()",
-                                                                 "ANRSupervisor.start()"}));
+    EXPECT_EQ(android.staticCalls(), (std::vector<std::string>{"ANRSupervisor.create", "ANRSupervisor.start",
+                                                               "ANRSupervisor.create", "ANRSupervisor.start"}));
+    EXPECT_EQ(Trace::Texts("android"), (std::vector<std::string>{"ANRSupervisor.create()", "ANRSupervisor.start()",
+                                                                 "ANRSupervisor.create()", "ANRSupervisor.start()"}));
     EXPECT_EQ(android.liveHandles(), 0u);
     PreemptANRs* watchdog = w.engine.PersistentScene().Roots().front()->GetComponent<PreemptANRs>();
     watchdog->OnTestButtonClicked();
@@ -188,9 +189,10 @@ TEST_F(WatchdogTest, AnAndroidErrorIsLoggedOnceAndTheObjectStillLivesOn) {
         std::vector<std::string> calls;
         const char* error;
     };
-    for (const Case& c : {Case{"off the phone", false, "", {}, "The ANR watchdog could not be reached: Android bridge not available"},
-                          Case{"no such class", true, "ANRSupervisor", {}, "The ANR watchdog could not be reached: no class"},
-                          Case{"start fails", true, "start", {"ANRSupervisor.create"}, "The ANR watchdog could not be reached: no class"}}) {
+    for (const Case& c :
+         {Case{"off the phone", false, "", {}, "The ANR watchdog could not be reached: Android bridge not available"},
+          Case{"no such class", true, "ANRSupervisor", {}, "The ANR watchdog could not be reached: no class"},
+          Case{"start fails", true, "start", {"ANRSupervisor.create"}, "The ANR watchdog could not be reached: no class"}}) {
         SCOPED_TRACE(c.name);
         TestWorld world;
         world.AddScene("Consent", [] {

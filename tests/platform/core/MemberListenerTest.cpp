@@ -17,8 +17,12 @@ namespace {
 class Hearer : public Behaviour {
     ENGINE_OBJECT(Hearer, Behaviour)
 public:
-    void Loaded(const std::string& unit, int size) { heard.push_back(GetName() + " loaded " + unit + " " + std::to_string(size)); }
-    void Failed(const std::string& unit, int size) { heard.push_back(GetName() + " failed " + unit + " " + std::to_string(size)); }
+    void Loaded(const std::string& unit, int size) {
+        heard.push_back(GetName() + " loaded " + unit + " " + std::to_string(size));
+    }
+    void Failed(const std::string& unit, int size) {
+        heard.push_back(GetName() + " failed " + unit + " " + std::to_string(size));
+    }
     void Closed() { heard.push_back(GetName() + " closed"); }
     void Paid(const std::string& currency, long micros) {
         heard.push_back(GetName() + " paid " + std::to_string(micros) + " " + currency);

@@ -154,7 +154,8 @@ TEST_F(RemoteConfigSimTest, ValuesConvertStrictlyAndAnUnfitValueGivesTheDefault)
 
 TEST_F(RemoteConfigSimTest, AttributionRecordsAreJsonLinesInOrderAndTracedWithoutTheirParameters) {
     auto& attribution = SimAttribution::Current();
-    attribution.RecordAdRevenue("Sim Exchange", MediationNetwork::FirstNetwork, 0.004, "USD", {{"ad_unit", "unit-7"}, {"ad_type", "INTER"}});
+    attribution.RecordAdRevenue("Sim Exchange", MediationNetwork::FirstNetwork, 0.004, "USD",
+                                {{"ad_unit", "unit-7"}, {"ad_type", "INTER"}});
     attribution.RecordAdRevenue("Other", MediationNetwork::FirstNetwork, 0, "USD", {});
     std::ifstream in(dir / SimAttribution::kFileName);
     std::vector<std::string> lines;
@@ -163,8 +164,9 @@ TEST_F(RemoteConfigSimTest, AttributionRecordsAreJsonLinesInOrderAndTracedWithou
     EXPECT_EQ(lines[0],
               "{\"frame\":0,\"time\":0.0,\"network\":\"Sim Exchange\",\"mediation\":3,\"revenue\":0.004,\"currency\":\"USD\","
               "\"params\":{\"ad_unit\":\"unit-7\",\"ad_type\":\"INTER\"}}");
-    EXPECT_EQ(Trace::Texts("attribution"), (std::vector<std::string>{"ad revenue 0.004 USD from Sim Exchange through the first network",
-                                                                     "ad revenue 0 USD from Other through the first network"}));
+    EXPECT_EQ(Trace::Texts("attribution"),
+              (std::vector<std::string>{"ad revenue 0.004 USD from Sim Exchange through the first network",
+                                        "ad revenue 0 USD from Other through the first network"}));
     EXPECT_EQ(attribution.records().size(), 2u);
 }
 

@@ -115,7 +115,9 @@ void SimFirstNetwork::InitializeSdk() {
 void SimFirstNetwork::CreateView(Format format, const std::string& unit, int position) {
     ViewEvents& events = EventsOf(format);
     if (unit.empty()) {
-        deliveries_.After(1, [&events] { events.OnAdLoadFailedEvent.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"}); });
+        deliveries_.After(1, [&events] {
+            events.OnAdLoadFailedEvent.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"});
+        });
         return;
     }
     auto& views = Views(format);
@@ -249,7 +251,9 @@ FirstNetworkClient::FullScreenEvents& SimFirstNetwork::FullEventsOf(Format forma
 void SimFirstNetwork::Load(Format format, const std::string& unit) {
     FullScreenEvents& events = FullEventsOf(format);
     if (unit.empty()) {
-        deliveries_.After(1, [&events] { events.OnAdLoadFailedEvent.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"}); });
+        deliveries_.After(1, [&events] {
+            events.OnAdLoadFailedEvent.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"});
+        });
         return;
     }
     FullScreen& state = FullStates(format)[unit];
@@ -268,7 +272,7 @@ void SimFirstNetwork::Load(Format format, const std::string& unit) {
         } else if (fill != AdFill::fill) {
             st.ready = false;
             ev.OnAdLoadFailedEvent.Invoke(unit, fill == AdFill::nofill ? AdErrorInfo{AdErrorCode::NoFill, "no fill"}
-                                                                  : AdErrorInfo{settings.errorCode, settings.errorMessage});
+                                                                       : AdErrorInfo{settings.errorCode, settings.errorMessage});
         } else {
             st.ready = true;
             st.loadedAtUtc = UtcSeconds();
@@ -320,7 +324,8 @@ void SimFirstNetwork::PlayerClosed(int ad) {
     showing_.reset();
     screen_.Uncover(*this, ad);
     Engine::Current().QueueFocus(true);
-    deliveries_.After(1, [this, closed] { FullEventsOf(closed.format).OnAdHiddenEvent.Invoke(closed.unit, Info(closed.format, closed.unit)); });
+    deliveries_.After(
+        1, [this, closed] { FullEventsOf(closed.format).OnAdHiddenEvent.Invoke(closed.unit, Info(closed.format, closed.unit)); });
 }
 
 void SimFirstNetwork::PlayerClicked(int ad) {
@@ -332,7 +337,8 @@ void SimFirstNetwork::PlayerClicked(int ad) {
     for (Format format : {Format::Banner, Format::MRec}) {
         for (const auto& [unit, view] : Views(format)) {
             if (view.id != ad) continue;
-            deliveries_.After(1, [this, format, unit = unit] { EventsOf(format).OnAdClickedEvent.Invoke(unit, Info(format, unit)); });
+            deliveries_.After(
+                1, [this, format, unit = unit] { EventsOf(format).OnAdClickedEvent.Invoke(unit, Info(format, unit)); });
             return;
         }
     }

@@ -60,7 +60,8 @@ public:
         std::weak_ptr<Banner> weak = weak_from_this();
         if (unit_.empty()) {
             net->deliveries_.After(1, [net, weak] {
-                if (auto b = weak.lock(); b && !b->destroyed_) net->Raise([b] { b->OnAdLoadFailed.Invoke(LoadError("the ad unit identifier is empty")); });
+                if (auto b = weak.lock(); b && !b->destroyed_)
+                    net->Raise([b] { b->OnAdLoadFailed.Invoke(LoadError("the ad unit identifier is empty")); });
             });
             return;
         }
@@ -297,7 +298,9 @@ const ServiceSettings::SecondNetwork::FullScreen& SimSecondNetwork::FullSettings
 
 AdFill SimSecondNetwork::NextFill(Format format) { return Entry(Settings(format).fill, loads_[static_cast<int>(format)]++); }
 
-AdShow SimSecondNetwork::NextShow(Format format) { return Entry(FullSettings(format).show, shows_[static_cast<int>(format) - 1]++); }
+AdShow SimSecondNetwork::NextShow(Format format) {
+    return Entry(FullSettings(format).show, shows_[static_cast<int>(format) - 1]++);
+}
 
 AdValue SimSecondNetwork::Paid(Format format) const {
     const auto& s = Settings(format);
@@ -312,7 +315,8 @@ void SimSecondNetwork::Initialize(InitializationCallback done) {
         status.adapters.emplace_back(kCoreAdapter, s.initializes ? AdapterStatus{AdapterState::Ready, "Ready"}
                                                                  : AdapterStatus{AdapterState::NotReady, s.notReadyDescription});
         for (const auto& a : s.adapters)
-            status.adapters.emplace_back(a.name, AdapterStatus{a.ready ? AdapterState::Ready : AdapterState::NotReady, a.description});
+            status.adapters.emplace_back(a.name,
+                                         AdapterStatus{a.ready ? AdapterState::Ready : AdapterState::NotReady, a.description});
         Raise([done, status] { done(status); });
     });
 }
