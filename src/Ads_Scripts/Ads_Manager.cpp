@@ -1,6 +1,16 @@
 #include "Ads_Scripts/Ads_Manager.h"
 
+#include "platform/app/Screen.h"
+#include "platform/app/SystemInfo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
 using namespace engine;
+
+namespace {
+// Devices at or below this many megabytes get no ads of the second network.
+constexpr int kAdsMemoryMb = 1024;
+}  // namespace
 
 std::vector<std::pair<std::string, int>> engine::EnumNames<BannerSize>::Get() {
     return {{"Small", 0}, {"Smart", 1}, {"LeaderBoard", 2}, {"Adaptive", 3}};
@@ -91,21 +101,39 @@ ENGINE_REGISTER(Ads_Manager) {
 }
 
 void Ads_Manager::Awake() {
-    // filled in with the ad manager's own life
+    Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+    if (instance) {
+        // A copy a later scene brought along; the rest of its creation still runs.
+        Engine::Current().Destroy(gameObject());
+    } else {
+        instance = Ref<Ads_Manager>(this);
+        Engine::Current().DontDestroyOnLoad(gameObject());
+    }
+    if (SystemInfo::systemMemorySize() > kAdsMemoryMb) {
+        Log::Info("QZ >> System Memory is greater than 1024, Showing Ads");
+        adsStatus = AdType::Ads;
+    } else {
+        Log::Info("QZ >> System Memory is less than or equal to 1024, Not Showing Ads");
+        adsStatus = AdType::NoAds;
+    }
+    ApplyAdmobBannerSettings();
 }
 
-void Ads_Manager::Start() {
-    // filled in with the ad manager's own life
-}
+void Ads_Manager::Start() { OppenApp_Not_Shown = false; }
 
-void Ads_Manager::OnDisable() {
-    // filled in with the ad manager's own life
-}
+void Ads_Manager::OnDisable() { ReleaseAdmobBanner(); }
 
 void Ads_Manager::EnableNoAdLoaded() {
-    // filled in with the ad manager's own life
+    // A notice already up starts its second afresh.
+    if (NoAdLoaded->activeInHierarchy()) {
+        CancelInvoke("DisanleNoAd");
+        NoAdLoaded->SetActive(false);
+    }
+    NoAdLoaded->SetActive(true);
+    Invoke("DisanleNoAd", 1.0f);
 }
 
 void Ads_Manager::DisanleNoAd() {
-    // filled in with the ad manager's own life
+    NoAdLoaded->SetActive(false);
+    CancelInvoke("DisanleNoAd");
 }

@@ -277,7 +277,8 @@ public:
                                           const engine::AdInfo& adInfo);
     void OnRewardedAdClickedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
     void OnRewardedAdDismissedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
-    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::AdReward& reward, const engine::AdInfo& adInfo);
+    void OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, const engine::AdReward& reward,
+                                         const engine::AdInfo& adInfo);
 
     // ---- the first network's app-open ad (Ads_Manager_AppOpen.cpp) ------------------------
 public:
@@ -287,7 +288,8 @@ public:
     void OnAppOpenLoadedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
     void OnAppOpenDismissedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
     void OnAppOpenClickedEvent(const std::string& adUnitId, const engine::AdInfo& adInfo);
-    void OnAppOpenDisplayFailedEvent(const std::string& adUnitId, const engine::AdErrorInfo& errorInfo, const engine::AdInfo& adInfo);
+    void OnAppOpenDisplayFailedEvent(const std::string& adUnitId, const engine::AdErrorInfo& errorInfo,
+                                     const engine::AdInfo& adInfo);
 
     // ---- the second network's app-open slots (Ads_Manager_AdmobAppOpen.cpp) ---------------
 public:

@@ -91,12 +91,12 @@ struct Ads_Manager::AppOpenSlot {
         if (m.*ad != loaded) (m.*destroy)();
         m.*ad = loaded;
         m.*expireTime = DateTime::Now() + m.*timeout;
-        loaded->onAdFullScreenContentOpened.AddListener(OnMainThread(&m, opened));
-        loaded->onAdFullScreenContentClosed.AddListener(OnMainThread(&m, closed));
-        loaded->onAdImpressionRecorded.AddListener(OnMainThread(&m, impressionRecorded));
-        loaded->onAdClicked.AddListener(OnMainThread(&m, clicked));
-        loaded->onAdFullScreenContentFailed.AddListener(OnMainThread(&m, showFailed));
-        loaded->onAdPaid.AddListener(OnMainThread(&m, paid));
+        loaded->OnAdFullScreenContentOpened.AddListener(OnMainThread(&m, opened));
+        loaded->OnAdFullScreenContentClosed.AddListener(OnMainThread(&m, closed));
+        loaded->OnAdImpressionRecorded.AddListener(OnMainThread(&m, impressionRecorded));
+        loaded->OnAdClicked.AddListener(OnMainThread(&m, clicked));
+        loaded->OnAdFullScreenContentFailed.AddListener(OnMainThread(&m, showFailed));
+        loaded->OnAdPaid.AddListener(OnMainThread(&m, paid));
 
         if (!*firstOpen) return;
         *firstOpen = false;

@@ -79,13 +79,13 @@ void Ads_Manager::LoadAdmobSmallBanner() {
 void Ads_Manager::LoadAdmobBannerAd(const std::string& ID) {
     if (banner) DestroyBannerAd();
     banner = SecondNetworkClient::Current().CreateBannerView(ID, bannerSize.value(), AdmobBannerPos);
-    banner->onAdLoaded.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerLoaded));
-    banner->onAdLoadFailed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerLoadFailed));
-    banner->onAdImpressionRecorded.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerImpressionRecorded));
-    banner->onAdClicked.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerClicked));
-    banner->onAdFullScreenContentOpened.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerOpened));
-    banner->onAdFullScreenContentClosed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerClosed));
-    banner->onAdPaid.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerPaid));
+    banner->OnAdLoaded.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerLoaded));
+    banner->OnAdLoadFailed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerLoadFailed));
+    banner->OnAdImpressionRecorded.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerImpressionRecorded));
+    banner->OnAdClicked.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerClicked));
+    banner->OnAdFullScreenContentOpened.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerOpened));
+    banner->OnAdFullScreenContentClosed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerClosed));
+    banner->OnAdPaid.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobBannerPaid));
     banner->LoadAd(CreateAdRequest());
     // A view left unhidden comes on screen once it loads; nothing in the game shows it later.
     if (!isShowBanner) banner->Hide();

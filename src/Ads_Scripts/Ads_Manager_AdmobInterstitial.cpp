@@ -67,12 +67,12 @@ void Ads_Manager::OnAdmobInterstitialLoadCompleted(std::shared_ptr<engine::Inter
     iAdStatus = AdLoadingStatus::Loaded;
     Log::Info("QZ >> Admob:Interstitial Ad loaded.");
     interstitialAd = std::move(ad);
-    interstitialAd->onAdFullScreenContentOpened.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialOpened));
-    interstitialAd->onAdFullScreenContentClosed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialClosed));
-    interstitialAd->onAdImpressionRecorded.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialImpressionRecorded));
-    interstitialAd->onAdClicked.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialClicked));
-    interstitialAd->onAdFullScreenContentFailed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialShowFailed));
-    interstitialAd->onAdPaid.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialPaid));
+    interstitialAd->OnAdFullScreenContentOpened.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialOpened));
+    interstitialAd->OnAdFullScreenContentClosed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialClosed));
+    interstitialAd->OnAdImpressionRecorded.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialImpressionRecorded));
+    interstitialAd->OnAdClicked.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialClicked));
+    interstitialAd->OnAdFullScreenContentFailed.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialShowFailed));
+    interstitialAd->OnAdPaid.AddListener(OnMainThread(this, &Ads_Manager::OnAdmobInterstitialPaid));
 }
 
 void Ads_Manager::OnAdmobInterstitialOpened() {

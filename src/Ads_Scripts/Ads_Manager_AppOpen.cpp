@@ -9,11 +9,11 @@ using namespace engine;
 void Ads_Manager::InitializeAppOppen() {
     Log::Info("Initial AppOpen AppLovin");
     FirstNetworkClient::FullScreenEvents& events = FirstNetworkClient::Current().appOpen;
-    events.onAdHidden.AddListener(this, &Ads_Manager::OnAppOpenDismissedEvent);
-    events.onAdDisplayFailed.AddListener(this, &Ads_Manager::OnAppOpenDisplayFailedEvent);
-    events.onAdClicked.AddListener(this, &Ads_Manager::OnAppOpenClickedEvent);
-    events.onAdRevenuePaid.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
-    events.onAdLoaded.AddListener(this, &Ads_Manager::OnAppOpenLoadedEvent);
+    events.OnAdHiddenEvent.AddListener(this, &Ads_Manager::OnAppOpenDismissedEvent);
+    events.OnAdDisplayFailedEvent.AddListener(this, &Ads_Manager::OnAppOpenDisplayFailedEvent);
+    events.OnAdClickedEvent.AddListener(this, &Ads_Manager::OnAppOpenClickedEvent);
+    events.OnAdRevenuePaidEvent.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
+    events.OnAdLoadedEvent.AddListener(this, &Ads_Manager::OnAppOpenLoadedEvent);
     LoadAppOpen();
 }
 

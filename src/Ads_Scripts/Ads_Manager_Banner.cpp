@@ -30,11 +30,11 @@ void MoveBanner(const std::string& unit, BannerPosition pos) {
 
 void Ads_Manager::InitializeSmallBanner() {
     auto& banner = FirstNetworkClient::Current().banner;
-    banner.onAdLoaded.AddListener(this, &Ads_Manager::OnBannerAdLoadedEvent);
-    banner.onAdLoadFailed.AddListener(this, &Ads_Manager::OnBannerAdFailedEvent);
-    banner.onAdClicked.AddListener(this, &Ads_Manager::OnBannerAdClickedEvent);
+    banner.OnAdLoadedEvent.AddListener(this, &Ads_Manager::OnBannerAdLoadedEvent);
+    banner.OnAdLoadFailedEvent.AddListener(this, &Ads_Manager::OnBannerAdFailedEvent);
+    banner.OnAdClickedEvent.AddListener(this, &Ads_Manager::OnBannerAdClickedEvent);
     // Serves banner 2 as well: the event is the format's.
-    banner.onAdRevenuePaid.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
+    banner.OnAdRevenuePaidEvent.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
     LoadSmallBanner();
 }
 
@@ -89,9 +89,9 @@ void Ads_Manager::OnBannerAdClickedEvent(const std::string& /*adUnitId*/, const 
 
 void Ads_Manager::InitializeSmallBanner2() {
     auto& banner = FirstNetworkClient::Current().banner;
-    banner.onAdLoaded.AddListener(this, &Ads_Manager::OnBannerAdLoadedEvent2);
-    banner.onAdLoadFailed.AddListener(this, &Ads_Manager::OnBannerAdFailedEvent2);
-    banner.onAdClicked.AddListener(this, &Ads_Manager::OnBannerAdClickedEvent2);
+    banner.OnAdLoadedEvent.AddListener(this, &Ads_Manager::OnBannerAdLoadedEvent2);
+    banner.OnAdLoadFailedEvent.AddListener(this, &Ads_Manager::OnBannerAdFailedEvent2);
+    banner.OnAdClickedEvent.AddListener(this, &Ads_Manager::OnBannerAdClickedEvent2);
     LoadSmallBanner2();
 }
 

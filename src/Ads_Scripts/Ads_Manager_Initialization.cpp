@@ -56,7 +56,7 @@ void Ads_Manager::InitializeMaxlovin() {
     // What the consent screen recorded; nothing yet means no consent.
     client.SetHasUserConsent(PreferenceStore::GetInt(kConsentKey, 0) == 1);
     Log::Info("Initial Max AppLovin");
-    client.onSdkInitialized.AddListener(this, &Ads_Manager::OnFirstNetworkInitialized);
+    client.OnSdkInitializedEvent.AddListener(this, &Ads_Manager::OnFirstNetworkInitialized);
     if (SdkKey.empty()) {
         Log::Error("The first ad network has no SDK key; it is not started.");
         return;

@@ -45,12 +45,12 @@ void Ads_Manager::ShowInterstitial() {
 void Ads_Manager::InitializeInterstitialAds() {
     Log::Info("Initial Inters AppLovin");
     FirstNetworkClient::FullScreenEvents& events = FirstNetworkClient::Current().interstitial;
-    events.onAdLoaded.AddListener(this, &Ads_Manager::OnInterstitialLoadedEvent);
-    events.onAdLoadFailed.AddListener(this, &Ads_Manager::OnInterstitialFailedEvent);
-    events.onAdDisplayFailed.AddListener(this, &Ads_Manager::InterstitialFailedToDisplayEvent);
-    events.onAdHidden.AddListener(this, &Ads_Manager::OnInterstitialDismissedEvent);
-    events.onAdRevenuePaid.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
-    events.onAdClicked.AddListener(this, &Ads_Manager::OnInterstitialAdClickedEvent);
+    events.OnAdLoadedEvent.AddListener(this, &Ads_Manager::OnInterstitialLoadedEvent);
+    events.OnAdLoadFailedEvent.AddListener(this, &Ads_Manager::OnInterstitialFailedEvent);
+    events.OnAdDisplayFailedEvent.AddListener(this, &Ads_Manager::InterstitialFailedToDisplayEvent);
+    events.OnAdHiddenEvent.AddListener(this, &Ads_Manager::OnInterstitialDismissedEvent);
+    events.OnAdRevenuePaidEvent.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
+    events.OnAdClickedEvent.AddListener(this, &Ads_Manager::OnInterstitialAdClickedEvent);
     LoadInterstitial();
 }
 

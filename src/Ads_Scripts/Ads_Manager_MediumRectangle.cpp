@@ -9,10 +9,10 @@ using namespace engine;
 // set-up after another fetch) adds nothing, so its revenue is reported once.
 void Ads_Manager::InitializeMediumBanner() {
     auto& mrec = FirstNetworkClient::Current().mrec;
-    mrec.onAdLoaded.AddListener(this, &Ads_Manager::OnMRecAdLoadedEvent);
-    mrec.onAdLoadFailed.AddListener(this, &Ads_Manager::OnMRecAdFailedEvent);
-    mrec.onAdClicked.AddListener(this, &Ads_Manager::OnMRecAdClickedEvent);
-    mrec.onAdRevenuePaid.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
+    mrec.OnAdLoadedEvent.AddListener(this, &Ads_Manager::OnMRecAdLoadedEvent);
+    mrec.OnAdLoadFailedEvent.AddListener(this, &Ads_Manager::OnMRecAdFailedEvent);
+    mrec.OnAdClickedEvent.AddListener(this, &Ads_Manager::OnMRecAdClickedEvent);
+    mrec.OnAdRevenuePaidEvent.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
     LoadMediumBanner();
 }
 

@@ -34,13 +34,13 @@ void Ads_Manager::ShowRewardedVideo(RewardUserDelegate callback) {
 void Ads_Manager::InitializeRewardedAds() {
     Log::Info("Initial Reward AppLovin");
     FirstNetworkClient::RewardedEvents& events = FirstNetworkClient::Current().rewarded;
-    events.onAdLoaded.AddListener(this, &Ads_Manager::OnRewardedAdLoadedEvent);
-    events.onAdLoadFailed.AddListener(this, &Ads_Manager::OnRewardedAdFailedEvent);
-    events.onAdDisplayFailed.AddListener(this, &Ads_Manager::OnRewardedAdFailedToDisplayEvent);
-    events.onAdClicked.AddListener(this, &Ads_Manager::OnRewardedAdClickedEvent);
-    events.onAdHidden.AddListener(this, &Ads_Manager::OnRewardedAdDismissedEvent);
-    events.onAdReceivedReward.AddListener(this, &Ads_Manager::OnRewardedAdReceivedRewardEvent);
-    events.onAdRevenuePaid.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
+    events.OnAdLoadedEvent.AddListener(this, &Ads_Manager::OnRewardedAdLoadedEvent);
+    events.OnAdLoadFailedEvent.AddListener(this, &Ads_Manager::OnRewardedAdFailedEvent);
+    events.OnAdDisplayFailedEvent.AddListener(this, &Ads_Manager::OnRewardedAdFailedToDisplayEvent);
+    events.OnAdClickedEvent.AddListener(this, &Ads_Manager::OnRewardedAdClickedEvent);
+    events.OnAdHiddenEvent.AddListener(this, &Ads_Manager::OnRewardedAdDismissedEvent);
+    events.OnAdReceivedRewardEvent.AddListener(this, &Ads_Manager::OnRewardedAdReceivedRewardEvent);
+    events.OnAdRevenuePaidEvent.AddListener(this, &Ads_Manager::OnAdRevenuePaidEvent);
     LoadRewardedVideo();
 }
 

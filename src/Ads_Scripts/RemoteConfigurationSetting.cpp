@@ -25,7 +25,7 @@ Routine RemoteConfigurationSetting::StartUp() {
     RemoteConfigClient& client = RemoteConfigClient::Current();
     // Never removed, and held by reference: a component whose scene has ended still takes
     // every later completion, as each one that started does.
-    client.fetchCompleted.AddListener([self = Ref<RemoteConfigurationSetting>(this)](ConfigResponse response) {
+    client.FetchCompleted.AddListener([self = Ref<RemoteConfigurationSetting>(this)](ConfigResponse response) {
         self->OnRemoteConfigFetched(response);
     });
     client.FetchConfigs(UserAttributes{}, AppAttributes{});

@@ -72,6 +72,25 @@ TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
     EXPECT_EQ(a.out, b.out);
 }
 
+// At launch the ad manager's memory gate says what it decided (ads of the second network only
+// above 1024 MB), and the watchdog is created and started on the Android side.
+TEST(Program, LaunchSaysTheMemoryGateAndStartsTheWatchdog) {
+    const std::string script = Write("duskroad-quit.txt", "quit\n");
+    const RunResult low = Duskroad("play --memory 1024 --script " + script);
+    const RunResult high = Duskroad("play --memory 1025 --script " + script);
+    EXPECT_EQ(low.code, 0);
+    const std::string lowLine = "log       QZ >> System Memory is less than or equal to 1024, Not Showing Ads\n";
+    const std::string highLine = "log       QZ >> System Memory is greater than 1024, Showing Ads\n";
+    EXPECT_NE(low.out.find(lowLine), std::string::npos) << low.out;
+    EXPECT_EQ(low.out.find(highLine), std::string::npos);
+    EXPECT_NE(high.out.find(highLine), std::string::npos) << high.out;
+    EXPECT_EQ(high.out.find(lowLine), std::string::npos);
+    const size_t create = high.out.find("android   ANRSupervisor.create()\n");
+    EXPECT_NE(create, std::string::npos);
+    EXPECT_GT(high.out.find("android   ANRSupervisor.start()\n"), create);
+    fs::remove(script);
+}
+
 TEST(Program, AnImpossibleActionStopsTheRunWithItsLine) {
     std::string script = Write("duskroad-bad.txt", "# first line\ntap Canvas/ConsentPanel/OkButton\ntap Nowhere/Button\n");
     RunResult run = Duskroad("play --script " + script);

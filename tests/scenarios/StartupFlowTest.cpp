@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Ads_Scripts/Ads_Manager.h"
+#include "Ads_Scripts/RemoteConfigurationSetting.h"
 #include "Scripts/InternetManager.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
@@ -165,6 +167,39 @@ TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrder
         EXPECT_EQ(Log::Count(LogLevel::Info, "No Network ❌"), 1);
     }
     std::filesystem::remove_all(copy);
+}
+
+// The ad manager's root goes along to every scene with the remote switches it reads, the
+// watchdog and the no-ad notice; none of the identifiers it holds is ever said.
+TEST_F(StartupFlowTest, TheAdManagerGoesAlongWithItsSwitchesWatchdogAndNotice) {
+    Launch run(dataDir);
+    const Ref<Ads_Manager> manager = Ads_Manager::instance;
+    ASSERT_TRUE(manager.exists());
+    GameObject* root = run.engine.Find("AdsManager");
+    ASSERT_EQ(manager->gameObject(), root);
+    EXPECT_EQ(root->scene(), &run.engine.PersistentScene());
+    auto switches = run.engine.Find("AdsManager/RemoteConfiguration")->GetComponent<RemoteConfigurationSetting>();
+    EXPECT_EQ(manager->remoteSetting, Ref<RemoteConfigurationSetting>(switches));
+    EXPECT_EQ(switches->adsManager, manager);
+    EXPECT_EQ(manager->NoAdLoaded.get(), run.engine.Find("AdsManager/NoAdCanvas/NoAdLoaded"));
+    EXPECT_FALSE(manager->NoAdLoaded->activeSelf());
+    EXPECT_FALSE(manager->SdkKey.empty());
+    EXPECT_EQ(run.android->staticCalls(), (std::vector<std::string>{"ANRSupervisor.create", "ANRSupervisor.start"}));
+
+    run.engine.Step();
+    run.Press("Canvas/ConsentPanel/OkButton");
+    run.Until("MainMenu", 1000);
+    EXPECT_EQ(Ads_Manager::instance, manager);
+    EXPECT_TRUE(manager->remoteSetting.exists()) << "the switches travel with the manager";
+    EXPECT_EQ(RemoteConfigurationSetting::instance(), Ref<RemoteConfigurationSetting>(switches)) << "one component, started once";
+    EXPECT_EQ(run.android->staticCalls().size(), 2u);
+
+    std::vector<std::string> secrets{manager->SdkKey, manager->LovinBanner, manager->LovinInterstitial, manager->ADMOB_ID.ADMOB_APP_ID,
+                                     manager->ADMOB_ID.ADMOB_INTERTITIAL_AD_ID};
+    for (const auto& secret : secrets) {
+        for (const auto& e : Log::Entries()) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+        for (const auto& e : Trace::Events()) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+    }
 }
 
 TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {

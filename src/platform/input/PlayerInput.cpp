@@ -270,8 +270,10 @@ ActionResult PlayerInput::Network(std::string_view state) {
 ActionResult PlayerInput::Ad(std::string_view what) {
     const std::string action = "ad " + std::string(what);
     AdScreen& screen = AdScreen::Current();
-    if (what == "close") return screen.Close() ? ActionResult::Done() : ActionResult::Refused(action + ": no full-screen ad is on the screen");
-    if (what == "click") return screen.Click() ? ActionResult::Done() : ActionResult::Refused(action + ": no full-screen ad is on the screen");
+    if (what == "close" || what == "click") {
+        const bool acted = what == "close" ? screen.Close() : screen.Click();
+        return acted ? ActionResult::Done() : ActionResult::Refused(action + ": no full-screen ad is on the screen");
+    }
     if (what != "click banner" && what != "click mrec") return ActionResult::Refused("ad: say close, click, click banner or click mrec");
     if (screen.Covered()) return ActionResult::Refused(action + kCovered);
     const bool banner = what == "click banner";

@@ -18,13 +18,13 @@ public:
     // Takes the banner away for good; it raises nothing after.
     virtual void Destroy() = 0;
 
-    EventList onAdLoaded;
-    Event<LoadAdError> onAdLoadFailed;
-    EventList onAdImpressionRecorded;
-    EventList onAdClicked;
-    EventList onAdFullScreenContentOpened;
-    EventList onAdFullScreenContentClosed;
-    Event<AdValue> onAdPaid;
+    EventList OnAdLoaded;
+    Event<LoadAdError> OnAdLoadFailed;
+    EventList OnAdImpressionRecorded;
+    EventList OnAdClicked;
+    EventList OnAdFullScreenContentOpened;
+    EventList OnAdFullScreenContentClosed;
+    Event<AdValue> OnAdPaid;
 };
 
 }  // namespace engine

@@ -84,31 +84,31 @@ public:
 
     // Banners and the medium rectangle.
     struct ViewEvents {
-        AdEvent onAdLoaded;
-        AdErrorEvent onAdLoadFailed;
-        AdEvent onAdClicked;
-        AdEvent onAdRevenuePaid;
+        AdEvent OnAdLoadedEvent;
+        AdErrorEvent OnAdLoadFailedEvent;
+        AdEvent OnAdClickedEvent;
+        AdEvent OnAdRevenuePaidEvent;
     };
     // Interstitials and app-open ads.
     struct FullScreenEvents {
-        AdEvent onAdLoaded;
-        AdErrorEvent onAdLoadFailed;
-        AdDisplayErrorEvent onAdDisplayFailed;
-        AdEvent onAdHidden;  // closed by the player
-        AdEvent onAdClicked;
-        AdEvent onAdRevenuePaid;
+        AdEvent OnAdLoadedEvent;
+        AdErrorEvent OnAdLoadFailedEvent;
+        AdDisplayErrorEvent OnAdDisplayFailedEvent;
+        AdEvent OnAdHiddenEvent;  // closed by the player
+        AdEvent OnAdClickedEvent;
+        AdEvent OnAdRevenuePaidEvent;
     };
     struct RewardedEvents : FullScreenEvents {
-        Event<std::string, AdReward, AdInfo> onAdReceivedReward;
+        Event<std::string, AdReward, AdInfo> OnAdReceivedRewardEvent;
     };
 
     virtual ~FirstNetworkClient() = default;
 
     virtual void SetHasUserConsent(bool consent) = 0;
     virtual void SetSdkKey(const std::string& key) = 0;
-    // Starts the network; onSdkInitialized follows when it is ready. Each call starts it again.
+    // Starts the network; OnSdkInitializedEvent follows when it is ready. Each call starts it again.
     virtual void InitializeSdk() = 0;
-    Event<SdkConfiguration> onSdkInitialized;
+    Event<SdkConfiguration> OnSdkInitializedEvent;
 
     // A banner is created hidden and starts loading at once; it is on screen while it is shown
     // and loaded.

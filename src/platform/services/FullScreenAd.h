@@ -13,17 +13,17 @@ public:
 
     // Loaded, not yet shown, not destroyed and not expired.
     virtual bool CanShowAd() const = 0;
-    // When it cannot be shown, onAdFullScreenContentFailed says why.
+    // When it cannot be shown, OnAdFullScreenContentFailed says why.
     virtual void Show() = 0;
     // It raises nothing after.
     virtual void Destroy() = 0;
 
-    EventList onAdFullScreenContentOpened;
-    EventList onAdFullScreenContentClosed;
-    EventList onAdImpressionRecorded;
-    EventList onAdClicked;
-    Event<AdError> onAdFullScreenContentFailed;
-    Event<AdValue> onAdPaid;
+    EventList OnAdFullScreenContentOpened;
+    EventList OnAdFullScreenContentClosed;
+    EventList OnAdImpressionRecorded;
+    EventList OnAdClicked;
+    Event<AdError> OnAdFullScreenContentFailed;
+    Event<AdValue> OnAdPaid;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ public:
 
     virtual std::shared_ptr<Initialization> InitializeServices() = 0;
     // Raised once for every fetch request.
-    Event<ConfigResponse> fetchCompleted;
+    Event<ConfigResponse> FetchCompleted;
     // Records of user and app attributes; the service takes any, and these are not read.
     template <class UserAttributes, class AppAttributes>
     void FetchConfigs(const UserAttributes&, const AppAttributes&) {

@@ -216,7 +216,7 @@ TEST_F(AdmobBannerTest, TheViewsEventsAreHandledOnTheMainThread) {
     auto view = A::banner(m);
     ASSERT_TRUE(view);
     std::thread::id raisedOn;
-    view->onAdLoaded.AddListener([&raisedOn] { raisedOn = std::this_thread::get_id(); });
+    view->OnAdLoaded.AddListener([&raisedOn] { raisedOn = std::this_thread::get_id(); });
     w.Step(2);
     EXPECT_EQ(raisedOn, w.second().threadId());
     EXPECT_NE(raisedOn, std::this_thread::get_id());
@@ -224,13 +224,13 @@ TEST_F(AdmobBannerTest, TheViewsEventsAreHandledOnTheMainThread) {
     // Every event, as another thread would raise it.
     AdsWorld::TakeLog();
     std::thread network([view] {
-        view->onAdLoadFailed.Invoke(LoadAdError{{"gone"}});
-        view->onAdLoaded.Invoke();
-        view->onAdImpressionRecorded.Invoke();
-        view->onAdClicked.Invoke();
-        view->onAdFullScreenContentOpened.Invoke();
-        view->onAdFullScreenContentClosed.Invoke();
-        view->onAdPaid.Invoke(AdValue{"EUR", 1500});
+        view->OnAdLoadFailed.Invoke(LoadAdError{{"gone"}});
+        view->OnAdLoaded.Invoke();
+        view->OnAdImpressionRecorded.Invoke();
+        view->OnAdClicked.Invoke();
+        view->OnAdFullScreenContentOpened.Invoke();
+        view->OnAdFullScreenContentClosed.Invoke();
+        view->OnAdPaid.Invoke(AdValue{"EUR", 1500});
     });
     network.join();
     EXPECT_EQ(AdsWorld::TakeLog(), Lines{}) << "nothing is handled on the network's thread";

@@ -203,8 +203,8 @@ TEST_F(BannerTest, ASecondSetUpAttachesNothingMoreAndMakesTheBannerAgainWithoutH
     SetUpBoth();
     w.Step(3);
     const auto& events = w.first().banner;
-    EXPECT_EQ(events.onAdLoaded.ListenerCount(), 2u) << "one for each banner";
-    EXPECT_EQ(events.onAdRevenuePaid.ListenerCount(), 1u);
+    EXPECT_EQ(events.OnAdLoadedEvent.ListenerCount(), 2u) << "one for each banner";
+    EXPECT_EQ(events.OnAdRevenuePaidEvent.ListenerCount(), 1u);
     EXPECT_EQ(Log::Count(LogLevel::Info, "Banner ad loaded"), 4) << "two loads, each heard by both handlers once";
     EXPECT_EQ(Trace::Texts("ad"), (Lines{"first network banner shown at bottom left", "first network banner hidden",
                                          "first network banner shown at bottom left"}));

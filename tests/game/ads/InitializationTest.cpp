@@ -207,7 +207,7 @@ TEST_F(InitializationTest, StartedAgainTheFirstNetworkIsHandledOnceEachTime) {
     m.InitializeMaxlovin();
     w.Step(2);
     EXPECT_EQ(StartLines(), (std::vector<std::string>{"Initial Max AppLovin", "InitSuccess", "Initial Max AppLovin", "InitSuccess"}));
-    EXPECT_EQ(w.first().onSdkInitialized.ListenerCount(), 1u);
+    EXPECT_EQ(w.first().OnSdkInitializedEvent.ListenerCount(), 1u);
 }
 
 TEST_F(InitializationTest, OfflineWhenTheFirstNetworkIsReadyNothingIsSetUp) {

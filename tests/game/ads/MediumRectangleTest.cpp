@@ -140,8 +140,8 @@ TEST_F(MediumRectangleTest, ASecondSetUpAttachesNothingMoreAndMakesTheRectangleA
     w.manager->InitializeMediumBanner();
     w.Step();
     const auto& events = w.first().mrec;
-    for (size_t count : {events.onAdLoaded.ListenerCount(), events.onAdLoadFailed.ListenerCount(), events.onAdClicked.ListenerCount(),
-                         events.onAdRevenuePaid.ListenerCount()})
+    for (size_t count : {events.OnAdLoadedEvent.ListenerCount(), events.OnAdLoadFailedEvent.ListenerCount(), events.OnAdClickedEvent.ListenerCount(),
+                         events.OnAdRevenuePaidEvent.ListenerCount()})
         EXPECT_EQ(count, 1u);
     EXPECT_EQ(NewCalls(), (Lines{"CreateMRec mrec BottomLeft", "CreateMRec mrec BottomLeft"}));
     EXPECT_EQ(AdsWorld::TakeLog(), (Lines{"Initial MRec AppLovin", "Initial MRec AppLovin", "MRec ad loaded"}))

@@ -54,7 +54,7 @@ protected:
     }
     // The reward event as the network raises it.
     static void RaiseReward() {
-        FirstNetworkClient::Current().rewarded.onAdReceivedReward.Invoke("rewarded", AdReward{"reward", 1}, AdInfo{});
+        FirstNetworkClient::Current().rewarded.OnAdReceivedRewardEvent.Invoke("rewarded", AdReward{"reward", 1}, AdInfo{});
     }
 
     AdsWorld world;

@@ -25,10 +25,10 @@ protected:
         s.interstitial.loadFrames = 1;
         s.banner.loadFrames = 1;
         s.mrec.loadFrames = 1;
-        first.interstitial.onAdHidden.AddListener([](const std::string&, const AdInfo&) { notes.push_back("hidden"); });
-        first.interstitial.onAdClicked.AddListener([](const std::string&, const AdInfo&) { notes.push_back("ad clicked"); });
-        first.banner.onAdClicked.AddListener([](const std::string&, const AdInfo&) { notes.push_back("banner clicked"); });
-        first.mrec.onAdClicked.AddListener([](const std::string&, const AdInfo&) { notes.push_back("rectangle clicked"); });
+        first.interstitial.OnAdHiddenEvent.AddListener([](const std::string&, const AdInfo&) { notes.push_back("hidden"); });
+        first.interstitial.OnAdClickedEvent.AddListener([](const std::string&, const AdInfo&) { notes.push_back("ad clicked"); });
+        first.banner.OnAdClickedEvent.AddListener([](const std::string&, const AdInfo&) { notes.push_back("banner clicked"); });
+        first.mrec.OnAdClickedEvent.AddListener([](const std::string&, const AdInfo&) { notes.push_back("rectangle clicked"); });
     }
     // An interstitial over the whole screen, the focus gone with it.
     void InterstitialUp() {

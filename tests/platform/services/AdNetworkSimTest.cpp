@@ -66,37 +66,43 @@ class AdNetworkSimTest : public ::testing::Test {
 protected:
     AdNetworkSimTest() {
         auto& s = ServiceSettings::Current();
-        for (auto* f : std::vector<ServiceSettings::FirstNetwork::Format*>{
-                 &s.firstNetwork.banner, &s.firstNetwork.mrec, &s.firstNetwork.interstitial, &s.firstNetwork.rewarded, &s.firstNetwork.appOpen})
+        for (auto* f : std::vector<ServiceSettings::FirstNetwork::Format*>{&s.firstNetwork.banner, &s.firstNetwork.mrec,
+                                                                           &s.firstNetwork.interstitial, &s.firstNetwork.rewarded,
+                                                                           &s.firstNetwork.appOpen})
             f->loadFrames = 2;
-        for (auto* f : std::vector<ServiceSettings::SecondNetwork::Format*>{&s.secondNetwork.banner, &s.secondNetwork.interstitial,
-                                                                                    &s.secondNetwork.appOpen})
+        for (auto* f : std::vector<ServiceSettings::SecondNetwork::Format*>{
+                 &s.secondNetwork.banner, &s.secondNetwork.interstitial, &s.secondNetwork.appOpen})
             f->loadFrames = 2;
         s.secondNetwork.initFrames = 2;
         // The first network's events, as the game's handlers would take them.
         auto note = [this](const char* what) { return [this, what](const std::string&, const AdInfo&) { watcher->Note(what); }; };
         auto failed = [this](const char* what) {
-            return [this, what](const std::string&, const AdErrorInfo& e) { watcher->Note(std::string(what) + " " + AdErrorCodeName(e.code) + ": " + e.message); };
+            return [this, what](const std::string&, const AdErrorInfo& e) {
+                watcher->Note(std::string(what) + " " + AdErrorCodeName(e.code) + ": " + e.message);
+            };
         };
-        for (auto* ev : {&first.interstitial, &first.appOpen, static_cast<FirstNetworkClient::FullScreenEvents*>(&first.rewarded)}) {
-            ev->onAdLoaded.AddListener(note("loaded"));
-            ev->onAdLoadFailed.AddListener(failed("load failed"));
-            ev->onAdDisplayFailed.AddListener([this](const std::string&, const AdErrorInfo& e, const AdInfo&) {
+        for (auto* ev :
+             {&first.interstitial, &first.appOpen, static_cast<FirstNetworkClient::FullScreenEvents*>(&first.rewarded)}) {
+            ev->OnAdLoadedEvent.AddListener(note("loaded"));
+            ev->OnAdLoadFailedEvent.AddListener(failed("load failed"));
+            ev->OnAdDisplayFailedEvent.AddListener([this](const std::string&, const AdErrorInfo& e, const AdInfo&) {
                 watcher->Note("display failed " + AdErrorCodeName(e.code) + ": " + e.message);
             });
-            ev->onAdHidden.AddListener(note("hidden"));
-            ev->onAdClicked.AddListener(note("clicked"));
-            ev->onAdRevenuePaid.AddListener([this](const std::string&, const AdInfo& info) {
+            ev->OnAdHiddenEvent.AddListener(note("hidden"));
+            ev->OnAdClickedEvent.AddListener(note("clicked"));
+            ev->OnAdRevenuePaidEvent.AddListener([this](const std::string&, const AdInfo& info) {
                 watcher->Note("revenue " + info.adFormat + " " + std::to_string(info.revenue).substr(0, 6));
             });
         }
-        first.rewarded.onAdReceivedReward.AddListener(
-            [this](const std::string&, const AdReward& r, const AdInfo&) { watcher->Note("reward " + std::to_string(r.amount) + " " + r.label); });
+        first.rewarded.OnAdReceivedRewardEvent.AddListener([this](const std::string&, const AdReward& r, const AdInfo&) {
+            watcher->Note("reward " + std::to_string(r.amount) + " " + r.label);
+        });
         for (auto* ev : {&first.banner, &first.mrec}) {
-            ev->onAdLoaded.AddListener(note("view loaded"));
-            ev->onAdLoadFailed.AddListener(failed("view load failed"));
-            ev->onAdClicked.AddListener(note("view clicked"));
-            ev->onAdRevenuePaid.AddListener([this](const std::string&, const AdInfo& info) { watcher->Note("revenue " + info.adFormat); });
+            ev->OnAdLoadedEvent.AddListener(note("view loaded"));
+            ev->OnAdLoadFailedEvent.AddListener(failed("view load failed"));
+            ev->OnAdClickedEvent.AddListener(note("view clicked"));
+            ev->OnAdRevenuePaidEvent.AddListener(
+                [this](const std::string&, const AdInfo& info) { watcher->Note("revenue " + info.adFormat); });
         }
     }
 
@@ -111,10 +117,10 @@ protected:
         w.StepUntil([&] { return watcher->interstitial != nullptr; }, 10);
         auto ad = watcher->interstitial;
         if (ad) {
-            ad->onAdFullScreenContentOpened.AddListener(OnMainThread(watcher, &AdWatcher::Opened));
-            ad->onAdFullScreenContentClosed.AddListener(OnMainThread(watcher, &AdWatcher::Closed));
-            ad->onAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
-            ad->onAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
+            ad->OnAdFullScreenContentOpened.AddListener(OnMainThread(watcher, &AdWatcher::Opened));
+            ad->OnAdFullScreenContentClosed.AddListener(OnMainThread(watcher, &AdWatcher::Closed));
+            ad->OnAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
+            ad->OnAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
         }
         return ad;
     }
@@ -145,7 +151,8 @@ TEST_F(AdNetworkSimTest, AFirstNetworkAdTakesTheFocusAndGivesItBackBeforeItsHidd
     w.Step();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{Frame() + " focus gained", Frame() + " hidden"}));
     EXPECT_FALSE(first.IsInterstitialReady("inter")) << "a shown ad is used up";
-    EXPECT_EQ(Trace::Texts("ad"), (std::vector<std::string>{"first network interstitial shown", "first network interstitial closed"}));
+    EXPECT_EQ(Trace::Texts("ad"),
+              (std::vector<std::string>{"first network interstitial shown", "first network interstitial closed"}));
 }
 
 TEST_F(AdNetworkSimTest, ASecondNetworkAdTakesTheFocusAndGivesItBackBeforeItsClosedHandlerRuns) {
@@ -169,26 +176,28 @@ TEST_F(AdNetworkSimTest, ASecondNetworkAdTakesTheFocusAndGivesItBackBeforeItsClo
 TEST_F(AdNetworkSimTest, AFullScreenShowWhileAnotherIsUpFailsToDisplayAndThatAdIsUsedUp) {
     LoadInterstitial();
     first.LoadRewardedAd("rewarded");
-    auto second2 = LoadSecondInterstitial();
-    ASSERT_TRUE(second2 && first.IsRewardedAdReady("rewarded"));
+    auto other = LoadSecondInterstitial();
+    ASSERT_TRUE(other && first.IsRewardedAdReady("rewarded"));
     TakeLog();
     first.ShowInterstitial("inter");
     first.ShowRewardedAd("rewarded");
-    second2->Show();
+    other->Show();
     EXPECT_FALSE(first.IsRewardedAdReady("rewarded"));
-    EXPECT_FALSE(second2->CanShowAd());
+    EXPECT_FALSE(other->CanShowAd());
     w.Step(2);
     const std::vector<std::string> log = TakeLog();
-    EXPECT_NE(std::find(log.begin(), log.end(), Frame(-1) + " display failed AlreadyShowing: another ad is already showing"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), Frame(-1) + " display failed AlreadyShowing: another ad is already showing"),
+              log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), Frame() + " failed: another ad is already showing"), log.end());
     EXPECT_EQ(screen.Describe(), (std::vector<std::string>{"first network interstitial, over the whole screen"}));
-    EXPECT_EQ(Trace::Texts("ad"), (std::vector<std::string>{"first network interstitial shown",
-                                                            "first network rewarded video failed to show: another ad is already showing",
-                                                            "second network interstitial failed to show: another ad is already showing"}));
+    EXPECT_EQ(Trace::Texts("ad"),
+              (std::vector<std::string>{"first network interstitial shown",
+                                        "first network rewarded video failed to show: another ad is already showing",
+                                        "second network interstitial failed to show: another ad is already showing"}));
     // A show of nothing ready fails too, and a failed second-network ad cannot be shown again.
     ASSERT_TRUE(screen.Close());
     first.ShowInterstitial("inter");
-    second2->Show();
+    other->Show();
     w.Step(2);
     const std::vector<std::string> after = TakeLog();
     EXPECT_NE(std::find(after.begin(), after.end(), Frame(-1) + " display failed AdNotReady: the ad is not ready"), after.end());
@@ -243,19 +252,26 @@ TEST_P(FillPatternTest, EachLoadTakesTheNextAnswerAndTheLastRepeats) {
     EXPECT_EQ(secondAnswers, c.secondNetwork);
 }
 
-const std::string kNoFill = "load failed NoFill: no fill", kError = "load failed NetworkError: server trouble", kLoaded = "loaded";
+const std::string kNoFill = "load failed NoFill: no fill", kError = "load failed NetworkError: server trouble",
+                  kLoaded = "loaded";
 const std::string kNoFill2 = "no ad: no fill", kError2 = "no ad: server trouble";
 
 INSTANTIATE_TEST_SUITE_P(Patterns, FillPatternTest,
-                         ::testing::Values(FillCase{"empty", {}, {kLoaded, kLoaded, kLoaded, kLoaded, kLoaded},
+                         ::testing::Values(FillCase{"empty",
+                                                    {},
+                                                    {kLoaded, kLoaded, kLoaded, kLoaded, kLoaded},
                                                     {kLoaded, kLoaded, kLoaded, kLoaded, kLoaded}},
-                                           FillCase{"nofill", {AdFill::nofill}, {kNoFill, kNoFill, kNoFill, kNoFill, kNoFill},
+                                           FillCase{"nofill",
+                                                    {AdFill::nofill},
+                                                    {kNoFill, kNoFill, kNoFill, kNoFill, kNoFill},
                                                     {kNoFill2, kNoFill2, kNoFill2, kNoFill2, kNoFill2}},
                                            FillCase{"nofill_error_fill",
                                                     {AdFill::nofill, AdFill::error, AdFill::fill},
                                                     {kNoFill, kError, kLoaded, kLoaded, kLoaded},
                                                     {kNoFill2, kError2, kLoaded, kLoaded, kLoaded}},
-                                           FillCase{"fill_error", {AdFill::fill, AdFill::error}, {kLoaded, kError, kError, kError, kError},
+                                           FillCase{"fill_error",
+                                                    {AdFill::fill, AdFill::error},
+                                                    {kLoaded, kError, kError, kError, kError},
                                                     {kLoaded, kError2, kError2, kError2, kError2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -296,7 +312,8 @@ TEST_F(AdNetworkSimTest, ARewardedVideoEarnsItsRewardOnceWhenWatchedLongEnough) 
         return heard;
     };
     EXPECT_EQ(watch(0.5), (std::vector<std::string>{"focus lost", "revenue REWARDED 0.0120", "focus gained", "hidden"}));
-    EXPECT_EQ(watch(3), (std::vector<std::string>{"focus lost", "revenue REWARDED 0.0120", "reward 50 coins", "focus gained", "hidden"}));
+    EXPECT_EQ(watch(3),
+              (std::vector<std::string>{"focus lost", "revenue REWARDED 0.0120", "reward 50 coins", "focus gained", "hidden"}));
     const auto ad = Trace::Texts("ad");
     EXPECT_EQ(std::count(ad.begin(), ad.end(), "first network rewarded video reward earned"), 1);
 }
@@ -315,7 +332,7 @@ TEST_F(AdNetworkSimTest, AppOpenAdsOfBothNetworksExpireFourHoursAfterTheyLoaded)
     EXPECT_FALSE(first.IsAppOpenAdReady("open"));
     EXPECT_FALSE(watcher->appOpen->CanShowAd());
     first.ShowAppOpenAd("open");
-    watcher->appOpen->onAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
+    watcher->appOpen->OnAdFullScreenContentFailed.AddListener(OnMainThread(watcher, &AdWatcher::Failed));
     watcher->appOpen->Show();
     w.Step(2);
     EXPECT_FALSE(screen.Covered());
@@ -335,22 +352,23 @@ TEST_F(AdNetworkSimTest, BannersAreOnScreenOnceLoadedAndShownAndEarnAtEachAppear
     first.ShowBanner("banner");
     w.Step();
     auto banner2 = second.CreateBannerView("banner-2", AdSize::Banner, AdPosition::Bottom);
-    banner2->onAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
+    banner2->OnAdPaid.AddListener(OnMainThread(watcher, &AdWatcher::Paid));
     banner2->LoadAd(AdRequest{});
     w.Step(4);
-    EXPECT_EQ(screen.Describe(), (std::vector<std::string>{"first network banner at bottom left", "second network banner at bottom"}));
+    EXPECT_EQ(screen.Describe(),
+              (std::vector<std::string>{"first network banner at bottom left", "second network banner at bottom"}));
     banner2->SetPosition(AdPosition::Top);
     banner2->Destroy();
     first.CreateMRec("mrec", AdViewPosition::BottomLeft);
     first.ShowMRec("mrec");
     w.Step(3);
     first.HideMRec("mrec");
-    EXPECT_EQ(Trace::Texts("ad"), (std::vector<std::string>{
-                                      "first network banner shown at top centre", "first network banner moved to bottom left",
-                                      "first network banner hidden", "first network banner shown at bottom left",
-                                      "second network banner shown at bottom", "second network banner moved to top",
-                                      "second network banner hidden", "first network medium rectangle shown at bottom left",
-                                      "first network medium rectangle hidden"}));
+    EXPECT_EQ(Trace::Texts("ad"),
+              (std::vector<std::string>{"first network banner shown at top centre", "first network banner moved to bottom left",
+                                        "first network banner hidden", "first network banner shown at bottom left",
+                                        "second network banner shown at bottom", "second network banner moved to top",
+                                        "second network banner hidden", "first network medium rectangle shown at bottom left",
+                                        "first network medium rectangle hidden"}));
     std::vector<std::string> heard;
     for (const std::string& line : TakeLog()) heard.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(heard, (std::vector<std::string>{"view loaded", "revenue BANNER", "revenue BANNER", "paid 200 USD", "view loaded",
@@ -409,8 +427,10 @@ std::vector<std::string> PlayAds() {
     s.secondNetwork.appOpen.fill = {AdFill::nofill, AdFill::fill};
     s.firstNetwork.interstitial.loadFrames = 1;
     auto& first = SimFirstNetwork::Current();
-    first.interstitial.onAdLoaded.AddListener([watcher](const std::string&, const AdInfo&) { watcher->Note("first loaded"); });
-    first.interstitial.onAdHidden.AddListener([watcher](const std::string&, const AdInfo&) { watcher->Note("first hidden"); });
+    first.interstitial.OnAdLoadedEvent.AddListener(
+        [watcher](const std::string&, const AdInfo&) { watcher->Note("first loaded"); });
+    first.interstitial.OnAdHiddenEvent.AddListener(
+        [watcher](const std::string&, const AdInfo&) { watcher->Note("first hidden"); });
     SimSecondNetwork::Current().Initialize(OnMainThread(watcher, &AdWatcher::Initialized));
     for (int i = 0; i < 3; ++i) {
         InterstitialAd::Load("inter-2", AdRequest{}, OnMainThread(watcher, &AdWatcher::InterstitialLoaded));

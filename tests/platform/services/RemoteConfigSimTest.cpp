@@ -33,7 +33,7 @@ protected:
         std::filesystem::remove_all(dir);
         ServiceContext::Current().dataDirectory = dir.string();
         settings.remoteConfig.values = {{"AdInter", "true"}, {"GamePlayAdTime", "45"}};
-        client.fetchCompleted.AddListener([this](ConfigResponse r) {
+        client.FetchCompleted.AddListener([this](ConfigResponse r) {
             responses.push_back(r);
             frames.push_back(w.engine.frameCount());
         });
@@ -87,7 +87,7 @@ TEST_F(RemoteConfigSimTest, TheCacheOutlivesTheRunAndADamagedOneCountsAsNone) {
         Application::SetReachability(NetworkReachability::NotReachable);
         auto& again = SimRemoteConfig::Current();
         std::optional<ConfigOrigin> origin;
-        again.fetchCompleted.AddListener([&](ConfigResponse r) { origin = r.requestOrigin; });
+        again.FetchCompleted.AddListener([&](ConfigResponse r) { origin = r.requestOrigin; });
         again.FetchConfigs(UserAttributes{}, AppAttributes{});
         next.StepUntil([&] { return origin.has_value(); }, 100);
         EXPECT_EQ(origin, ConfigOrigin::Cached);
@@ -154,7 +154,8 @@ TEST_F(RemoteConfigSimTest, ValuesConvertStrictlyAndAnUnfitValueGivesTheDefault)
 
 TEST_F(RemoteConfigSimTest, AttributionRecordsAreJsonLinesInOrderAndTracedWithoutTheirParameters) {
     auto& attribution = SimAttribution::Current();
-    attribution.RecordAdRevenue("Sim Exchange", MediationNetwork::FirstNetwork, 0.004, "USD", {{"ad_unit", "unit-7"}, {"ad_type", "INTER"}});
+    attribution.RecordAdRevenue("Sim Exchange", MediationNetwork::FirstNetwork, 0.004, "USD",
+                                {{"ad_unit", "unit-7"}, {"ad_type", "INTER"}});
     attribution.RecordAdRevenue("Other", MediationNetwork::FirstNetwork, 0, "USD", {});
     std::ifstream in(dir / SimAttribution::kFileName);
     std::vector<std::string> lines;
@@ -163,8 +164,9 @@ TEST_F(RemoteConfigSimTest, AttributionRecordsAreJsonLinesInOrderAndTracedWithou
     EXPECT_EQ(lines[0],
               "{\"frame\":0,\"time\":0.0,\"network\":\"Sim Exchange\",\"mediation\":3,\"revenue\":0.004,\"currency\":\"USD\","
               "\"params\":{\"ad_unit\":\"unit-7\",\"ad_type\":\"INTER\"}}");
-    EXPECT_EQ(Trace::Texts("attribution"), (std::vector<std::string>{"ad revenue 0.004 USD from Sim Exchange through the first network",
-                                                                     "ad revenue 0 USD from Other through the first network"}));
+    EXPECT_EQ(Trace::Texts("attribution"),
+              (std::vector<std::string>{"ad revenue 0.004 USD from Sim Exchange through the first network",
+                                        "ad revenue 0 USD from Other through the first network"}));
     EXPECT_EQ(attribution.records().size(), 2u);
 }
 

@@ -107,7 +107,7 @@ void SimFirstNetwork::InitializeSdk() {
     }
     const auto& s = ServiceSettings::Current().firstNetwork;
     if (!s.initializes) return;
-    deliveries_.After(s.initFrames, [this] { onSdkInitialized.Invoke(SdkConfiguration{}); });
+    deliveries_.After(s.initFrames, [this] { OnSdkInitializedEvent.Invoke(SdkConfiguration{}); });
 }
 
 // ---- banners and the medium rectangle ----------------------------------------------------
@@ -115,7 +115,9 @@ void SimFirstNetwork::InitializeSdk() {
 void SimFirstNetwork::CreateView(Format format, const std::string& unit, int position) {
     ViewEvents& events = EventsOf(format);
     if (unit.empty()) {
-        deliveries_.After(1, [&events] { events.onAdLoadFailed.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"}); });
+        deliveries_.After(1, [&events] {
+            events.OnAdLoadFailedEvent.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"});
+        });
         return;
     }
     auto& views = Views(format);
@@ -133,14 +135,14 @@ void SimFirstNetwork::CreateView(Format format, const std::string& unit, int pos
         ViewEvents& ev = EventsOf(format);
         const auto& settings = Settings(format);
         if (!Application::IsNetworkReachable()) {
-            ev.onAdLoadFailed.Invoke(unit, {AdErrorCode::NoNetwork, "no network connection"});
+            ev.OnAdLoadFailedEvent.Invoke(unit, {AdErrorCode::NoNetwork, "no network connection"});
         } else if (fill == AdFill::nofill) {
-            ev.onAdLoadFailed.Invoke(unit, {AdErrorCode::NoFill, "no fill"});
+            ev.OnAdLoadFailedEvent.Invoke(unit, {AdErrorCode::NoFill, "no fill"});
         } else if (fill == AdFill::error) {
-            ev.onAdLoadFailed.Invoke(unit, {settings.errorCode, settings.errorMessage});
+            ev.OnAdLoadFailedEvent.Invoke(unit, {settings.errorCode, settings.errorMessage});
         } else {
             found->second.loaded = true;
-            ev.onAdLoaded.Invoke(unit, Info(format, unit));
+            ev.OnAdLoadedEvent.Invoke(unit, Info(format, unit));
             // The handler may have made the view again.
             auto again = all.find(unit);
             if (again != all.end() && again->second.generation == generation) Refresh(format, unit, again->second);
@@ -158,7 +160,7 @@ void SimFirstNetwork::Refresh(Format format, const std::string& unit, View& view
     }
     const AdScreen::View kind = format == Format::Banner ? AdScreen::View::Banner : AdScreen::View::MediumRectangle;
     screen_.ShowView(*this, view.id, kind, Name(format), PositionWords(static_cast<BannerPosition>(view.position)));
-    deliveries_.After(1, [this, format, unit] { EventsOf(format).onAdRevenuePaid.Invoke(unit, Info(format, unit)); });
+    deliveries_.After(1, [this, format, unit] { EventsOf(format).OnAdRevenuePaidEvent.Invoke(unit, Info(format, unit)); });
 }
 
 void SimFirstNetwork::SetShown(Format format, const std::string& unit, bool shown) {
@@ -249,7 +251,9 @@ FirstNetworkClient::FullScreenEvents& SimFirstNetwork::FullEventsOf(Format forma
 void SimFirstNetwork::Load(Format format, const std::string& unit) {
     FullScreenEvents& events = FullEventsOf(format);
     if (unit.empty()) {
-        deliveries_.After(1, [&events] { events.onAdLoadFailed.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"}); });
+        deliveries_.After(1, [&events] {
+            events.OnAdLoadFailedEvent.Invoke("", {AdErrorCode::InvalidAdUnit, "the ad unit identifier is empty"});
+        });
         return;
     }
     FullScreen& state = FullStates(format)[unit];
@@ -264,15 +268,15 @@ void SimFirstNetwork::Load(Format format, const std::string& unit) {
         const auto& settings = Settings(format);
         if (!Application::IsNetworkReachable()) {
             st.ready = false;
-            ev.onAdLoadFailed.Invoke(unit, {AdErrorCode::NoNetwork, "no network connection"});
+            ev.OnAdLoadFailedEvent.Invoke(unit, {AdErrorCode::NoNetwork, "no network connection"});
         } else if (fill != AdFill::fill) {
             st.ready = false;
-            ev.onAdLoadFailed.Invoke(unit, fill == AdFill::nofill ? AdErrorInfo{AdErrorCode::NoFill, "no fill"}
-                                                                  : AdErrorInfo{settings.errorCode, settings.errorMessage});
+            ev.OnAdLoadFailedEvent.Invoke(unit, fill == AdFill::nofill ? AdErrorInfo{AdErrorCode::NoFill, "no fill"}
+                                                                       : AdErrorInfo{settings.errorCode, settings.errorMessage});
         } else {
             st.ready = true;
             st.loadedAtUtc = UtcSeconds();
-            ev.onAdLoaded.Invoke(unit, Info(format, unit));
+            ev.OnAdLoadedEvent.Invoke(unit, Info(format, unit));
         }
     });
 }
@@ -287,7 +291,7 @@ bool SimFirstNetwork::IsReady(Format format, const std::string& unit) {
 void SimFirstNetwork::FailToShow(Format format, const std::string& unit, AdErrorCode code, const std::string& message) {
     Trace::Emit("ad", std::string(Name(format)) + " failed to show: " + message);
     deliveries_.After(1, [this, format, unit, code, message] {
-        FullEventsOf(format).onAdDisplayFailed.Invoke(unit, {code, message}, Info(format, unit));
+        FullEventsOf(format).OnAdDisplayFailedEvent.Invoke(unit, {code, message}, Info(format, unit));
     });
 }
 
@@ -303,14 +307,14 @@ void SimFirstNetwork::Show(Format format, const std::string& unit) {
     screen_.Cover(*this, id, Name(format));
     showing_ = Showing{id, format, unit};
     Engine::Current().QueueFocus(false);
-    deliveries_.After(1, [this, format, unit] { FullEventsOf(format).onAdRevenuePaid.Invoke(unit, Info(format, unit)); });
+    deliveries_.After(1, [this, format, unit] { FullEventsOf(format).OnAdRevenuePaidEvent.Invoke(unit, Info(format, unit)); });
     if (format != Format::Rewarded) return;
     const auto& r = ServiceSettings::Current().firstNetwork.rewarded;
     const double watched = Engine::Current().realtimeSinceStartup() + r.watchSeconds;
     deliveries_.At(1, watched, [this, id, unit, reward = AdReward{r.rewardLabel, r.rewardAmount}] {
         if (!showing_ || showing_->id != id) return;  // closed before it was watched long enough
         Trace::Emit("ad", std::string(Name(Format::Rewarded)) + " reward earned");
-        rewarded.onAdReceivedReward.Invoke(unit, reward, Info(Format::Rewarded, unit));
+        rewarded.OnAdReceivedRewardEvent.Invoke(unit, reward, Info(Format::Rewarded, unit));
     });
 }
 
@@ -320,19 +324,21 @@ void SimFirstNetwork::PlayerClosed(int ad) {
     showing_.reset();
     screen_.Uncover(*this, ad);
     Engine::Current().QueueFocus(true);
-    deliveries_.After(1, [this, closed] { FullEventsOf(closed.format).onAdHidden.Invoke(closed.unit, Info(closed.format, closed.unit)); });
+    deliveries_.After(
+        1, [this, closed] { FullEventsOf(closed.format).OnAdHiddenEvent.Invoke(closed.unit, Info(closed.format, closed.unit)); });
 }
 
 void SimFirstNetwork::PlayerClicked(int ad) {
     if (showing_ && showing_->id == ad) {
         const Showing s = *showing_;
-        deliveries_.After(1, [this, s] { FullEventsOf(s.format).onAdClicked.Invoke(s.unit, Info(s.format, s.unit)); });
+        deliveries_.After(1, [this, s] { FullEventsOf(s.format).OnAdClickedEvent.Invoke(s.unit, Info(s.format, s.unit)); });
         return;
     }
     for (Format format : {Format::Banner, Format::MRec}) {
         for (const auto& [unit, view] : Views(format)) {
             if (view.id != ad) continue;
-            deliveries_.After(1, [this, format, unit = unit] { EventsOf(format).onAdClicked.Invoke(unit, Info(format, unit)); });
+            deliveries_.After(
+                1, [this, format, unit = unit] { EventsOf(format).OnAdClickedEvent.Invoke(unit, Info(format, unit)); });
             return;
         }
     }

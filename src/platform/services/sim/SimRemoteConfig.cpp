@@ -67,7 +67,7 @@ void SimRemoteConfig::Complete() {
             response = {ConfigOrigin::Default, ConfigRequestStatus::Failed};
             break;
     }
-    fetchCompleted.Invoke(response);
+    FetchCompleted.Invoke(response);
 }
 
 void SimRemoteConfig::WarnOnce(const std::string& path, const std::string& why) {

@@ -60,7 +60,8 @@ public:
         std::weak_ptr<Banner> weak = weak_from_this();
         if (unit_.empty()) {
             net->deliveries_.After(1, [net, weak] {
-                if (auto b = weak.lock(); b && !b->destroyed_) net->Raise([b] { b->onAdLoadFailed.Invoke(LoadError("the ad unit identifier is empty")); });
+                if (auto b = weak.lock(); b && !b->destroyed_)
+                    net->Raise([b] { b->OnAdLoadFailed.Invoke(LoadError("the ad unit identifier is empty")); });
             });
             return;
         }
@@ -69,13 +70,13 @@ public:
             auto b = weak.lock();
             if (!b || b->destroyed_) return;
             if (!Application::IsNetworkReachable()) {
-                net->Raise([b] { b->onAdLoadFailed.Invoke(LoadError("no network connection")); });
+                net->Raise([b] { b->OnAdLoadFailed.Invoke(LoadError("no network connection")); });
             } else if (fill != AdFill::fill) {
                 const std::string message = fill == AdFill::nofill ? "no fill" : net->Settings(Format::Banner).errorMessage;
-                net->Raise([b, message] { b->onAdLoadFailed.Invoke(LoadError(message)); });
+                net->Raise([b, message] { b->OnAdLoadFailed.Invoke(LoadError(message)); });
             } else {
                 b->loaded_ = true;
-                net->Raise([b] { b->onAdLoaded.Invoke(); });
+                net->Raise([b] { b->OnAdLoaded.Invoke(); });
                 b->Refresh();
             }
         });
@@ -106,7 +107,7 @@ public:
         SimSecondNetwork* net = Network();
         if (!net) return;
         net->deliveries_.After(1, [net, weak = weak_from_this()] {
-            if (auto b = weak.lock(); b && !b->destroyed_) net->Raise([b] { b->onAdClicked.Invoke(); });
+            if (auto b = weak.lock(); b && !b->destroyed_) net->Raise([b] { b->OnAdClicked.Invoke(); });
         });
     }
 
@@ -137,8 +138,8 @@ private:
         net->deliveries_.After(1, [net, weak = weak_from_this(), paid = net->Paid(Format::Banner)] {
             if (auto b = weak.lock(); b && !b->destroyed_) {
                 net->Raise([b, paid] {
-                    b->onAdImpressionRecorded.Invoke();
-                    b->onAdPaid.Invoke(paid);
+                    b->OnAdImpressionRecorded.Invoke();
+                    b->OnAdPaid.Invoke(paid);
                 });
             }
         });
@@ -179,9 +180,9 @@ public:
         net->deliveries_.After(1, [net, weak = self_, paid = net->Paid(format_)] {
             if (auto ad = weak.lock()) {
                 net->Raise([ad, paid] {
-                    ad->onAdFullScreenContentOpened.Invoke();
-                    ad->onAdImpressionRecorded.Invoke();
-                    ad->onAdPaid.Invoke(paid);
+                    ad->OnAdFullScreenContentOpened.Invoke();
+                    ad->OnAdImpressionRecorded.Invoke();
+                    ad->OnAdPaid.Invoke(paid);
                 });
             }
         });
@@ -200,7 +201,7 @@ public:
         if (!net || !showing_) return;
         Leave(*net);
         net->deliveries_.After(1, [net, weak = self_] {
-            if (auto ad = weak.lock()) net->Raise([ad] { ad->onAdFullScreenContentClosed.Invoke(); });
+            if (auto ad = weak.lock()) net->Raise([ad] { ad->OnAdFullScreenContentClosed.Invoke(); });
         });
     }
 
@@ -208,7 +209,7 @@ public:
         SimSecondNetwork* net = Network();
         if (!net || !showing_) return;
         net->deliveries_.After(1, [net, weak = self_] {
-            if (auto ad = weak.lock()) net->Raise([ad] { ad->onAdClicked.Invoke(); });
+            if (auto ad = weak.lock()) net->Raise([ad] { ad->OnAdClicked.Invoke(); });
         });
     }
 
@@ -239,7 +240,7 @@ private:
         net.deliveries_.After(1, [&net, weak = self_, message] {
             AdError error;
             error.message = message;
-            if (auto ad = weak.lock()) net.Raise([ad, error] { ad->onAdFullScreenContentFailed.Invoke(error); });
+            if (auto ad = weak.lock()) net.Raise([ad, error] { ad->OnAdFullScreenContentFailed.Invoke(error); });
         });
     }
 
@@ -297,7 +298,9 @@ const ServiceSettings::SecondNetwork::FullScreen& SimSecondNetwork::FullSettings
 
 AdFill SimSecondNetwork::NextFill(Format format) { return Entry(Settings(format).fill, loads_[static_cast<int>(format)]++); }
 
-AdShow SimSecondNetwork::NextShow(Format format) { return Entry(FullSettings(format).show, shows_[static_cast<int>(format) - 1]++); }
+AdShow SimSecondNetwork::NextShow(Format format) {
+    return Entry(FullSettings(format).show, shows_[static_cast<int>(format) - 1]++);
+}
 
 AdValue SimSecondNetwork::Paid(Format format) const {
     const auto& s = Settings(format);
@@ -312,13 +315,15 @@ void SimSecondNetwork::Initialize(InitializationCallback done) {
         status.adapters.emplace_back(kCoreAdapter, s.initializes ? AdapterStatus{AdapterState::Ready, "Ready"}
                                                                  : AdapterStatus{AdapterState::NotReady, s.notReadyDescription});
         for (const auto& a : s.adapters)
-            status.adapters.emplace_back(a.name, AdapterStatus{a.ready ? AdapterState::Ready : AdapterState::NotReady, a.description});
+            status.adapters.emplace_back(a.name,
+                                         AdapterStatus{a.ready ? AdapterState::Ready : AdapterState::NotReady, a.description});
         Raise([done, status] { done(status); });
     });
 }
 
 std::shared_ptr<BannerView> SimSecondNetwork::CreateBannerView(const std::string& unit, AdSize size, AdPosition position) {
     Call("CreateBannerView " + unit + " " + size.Describe() + " " + PositionName(position));
+    std::erase_if(banners_, [](const auto& b) { return b.second.expired(); });
     const int id = nextId_++;
     auto banner = std::make_shared<Banner>(*this, id, unit, position);
     banners_[id] = banner;
@@ -344,6 +349,7 @@ void SimSecondNetwork::LoadFullScreen(Format format, const std::string& unit, Do
             Raise([done, message] { done(nullptr, LoadError(message)); });
             return;
         }
+        std::erase_if(fullScreen_, [](const auto& a) { return a.second.expired(); });
         const int id = nextId_++;
         auto ad = std::make_shared<FullScreen<Ad>>(*this, format, id, unit);
         ad->self_ = ad;
