@@ -11,14 +11,11 @@
 #include "platform/core/Trace.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAndroidBridge.h"
+#include "game/ads/AdsWorld.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 using testing_support::TestWorld;
-
-struct Ads_ManagerTestAccess {
-    static void EnableNoAdLoaded(Ads_Manager& m) { m.EnableNoAdLoaded(); }
-};
 
 namespace {
 

@@ -24,6 +24,7 @@
 // Reaches the manager's private fields and operations, a section per format.
 struct Ads_ManagerTestAccess {
     // ---- its own life
+    static void EnableNoAdLoaded(Ads_Manager& m) { m.EnableNoAdLoaded(); }
     // ---- both networks' start
     static bool AdmobInitialized(const Ads_Manager& m) { return m.isAdmobInitialized && m.isAdmobBannerInitialized; }
     static std::vector<Ads_Manager::SetUp> FirstNetworkSetUps(const Ads_Manager& m) { return m.FirstNetworkSetUps(); }
