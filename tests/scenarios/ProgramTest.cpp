@@ -19,6 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "scenarios/GameplayWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +51,23 @@ RunResult Duskroad(const std::string& args, const std::string& input = "", const
     return run;
 }
 
+// A file of this test run's own (two runs on one machine do not share it): `name` with the
+// process id before its extension.
 std::string Write(const std::string& name, const std::string& text) {
-    fs::path p = fs::temp_directory_path() / name;
+    const fs::path named(name);
+    fs::path p = fs::temp_directory_path() / (named.stem().string() + "-" + std::to_string(::getpid()) + named.extension().string());
     std::ofstream(p) << text;
     return p.string();
+}
+
+// The texts of the trace's lines of `kind` ("ad", "log"), in order, without time and scene.
+std::vector<std::string> TraceTexts(const std::string& out, const std::string& kind) {
+    std::vector<std::string> texts;
+    std::istringstream in(out);
+    const std::string column = "  " + kind + std::string(kind.size() < 10 ? 10 - kind.size() : 1, ' ');
+    for (std::string line; std::getline(in, line);)
+        if (const size_t at = line.find(column); at != std::string::npos && at < 26) texts.push_back(line.substr(at + column.size()));
+    return texts;
 }
 
 TEST(Program, PlayReachesTheEndOfTheStory) {
@@ -63,6 +77,16 @@ TEST(Program, PlayReachesTheEndOfTheStory) {
     EXPECT_NE(run.out.find("scene     MainMenu"), std::string::npos);
     EXPECT_NE(run.out.find("scene     GameplayScene"), std::string::npos);
     EXPECT_NE(run.out.find("log       Game Finished"), std::string::npos);
+
+    // Every objective of the five levels, in the story's order, with the ads as they come.
+    std::vector<std::string> objectives;
+    for (const std::string& text : TraceTexts(run.out, "text"))
+        if (text.starts_with("DrivingCanvas/Objective: ")) objectives.push_back(text.substr(25));
+    EXPECT_EQ(objectives, scenarios::kStory);
+    const std::vector<std::string> ads = TraceTexts(run.out, "ad");
+    ASSERT_GE(ads.size(), 2u) << run.out;
+    EXPECT_EQ(ads[0], "first network app-open ad shown") << "the run's first app-open ad comes over the splash";
+    EXPECT_EQ(ads[1], "first network app-open ad closed");
 }
 
 TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
@@ -108,7 +132,7 @@ TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
     EXPECT_EQ(Duskroad("play --content /no/such/dir").code, 2);
     EXPECT_EQ(Duskroad("play --services /no/such/file.yaml").code, 2);
     EXPECT_EQ(Duskroad("check --content /no/such/dir").code, 2);
-    fs::path broken = fs::temp_directory_path() / "duskroad-broken-content";
+    fs::path broken = fs::temp_directory_path() / ("duskroad-broken-content-" + std::to_string(::getpid()));
     fs::create_directories(broken / "scenes");
     std::ofstream(broken / "build.yaml") << "scenes: [Only]\n";
     std::ofstream(broken / "scenes" / "Only.yaml") << "objects:\n  - name: A\n    components: [{type: NoSuchThing}]\n";
@@ -470,7 +494,7 @@ TEST(ProgramOffThePath, TheWatchersTopLevelPanelIsShownAndHiddenInTheTrace) {
     // The connectivity manager checks so seldom that the watcher is the one to see the loss.
     EditedContent content("scenes/Consent.yaml", "        checkInterval: 2\n", "        checkInterval: 600\n");
     RunResult run = Duskroad("--content " + content.dir.string(),
-                             "tap Canvas/ConsentPanel/OkButton\nwait 11\nnetwork none\nwait 5\n"
+                             "tap Canvas/ConsentPanel/OkButton\nwait 2.7\nad close\nwait 8.3\nnetwork none\nwait 5\n"
                              "tap NoInternetPanel/CloseButton\nwait 5\nnetwork wifi\nwait 5\nquit\n");
     EXPECT_EQ(run.code, 0) << run.out;
     std::vector<std::string> panel;

@@ -45,6 +45,11 @@ public:
         Trace::Clear();
         PreferenceStore::Open(dataDir);
         ServiceContext::Current().dataDirectory = dataDir;
+        // The services as the program runs them on this content.
+        std::vector<std::string> errors;
+        if (!ServiceSettings::Load(contentDir + "/services.yaml", ServiceSettings::Current(), errors)) {
+            for (const auto& e : errors) ADD_FAILURE() << e;
+        }
         if (!content.Load()) {
             for (const auto& e : content.Errors()) ADD_FAILURE() << e;
         }
@@ -122,8 +127,8 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
     EXPECT_NEAR(run.Until("Startup"), 5.0, 2.0 / 60);
     EXPECT_TRUE(run.analytics->collectionEnabled());
 
-    // The count's 5 s, one more frame and half a second; nothing has started the remote
-    // switches yet, so the menu follows.
+    // The count's 5 s, one more frame and half a second; the served switches leave the intro
+    // out, so the menu follows.
     EXPECT_NEAR(run.Until("MainMenu"), 5.0 + 1.0 / 60 + 0.5, 2.5 / 60);
     EXPECT_NE(run.engine.Find("InternetManager"), nullptr) << "the connectivity manager goes along";
     EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));

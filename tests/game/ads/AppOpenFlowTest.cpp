@@ -30,10 +30,14 @@ public:
         firstMark = Mark(AppOpenSource::First);
         secondMark = Mark(AppOpenSource::Slot1);
     }
-    // The shows asked of both networks since the world was ready.
+    // The app-open shows asked of both networks since the world was ready (the banners hidden
+    // around them are the banners' tests' business).
     Lines Asked() {
-        Lines asked = CallsSince(AppOpenSource::First, firstMark);
-        for (const std::string& call : CallsSince(AppOpenSource::Slot1, secondMark)) asked.push_back(call);
+        Lines asked;
+        for (const std::string& call : CallsSince(AppOpenSource::First, firstMark))
+            if (call.starts_with("ShowAppOpenAd ")) asked.push_back(call);
+        for (const std::string& call : CallsSince(AppOpenSource::Slot1, secondMark))
+            if (call.starts_with("AppOpenAd.Show ")) asked.push_back(call);
         return asked;
     }
     size_t firstMark = 0, secondMark = 0;
