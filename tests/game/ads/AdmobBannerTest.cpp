@@ -44,15 +44,26 @@ private:
     std::vector<std::pair<std::string, std::thread::id>> lines_;
 };
 
-// A manager whose second network is ready, with the banner's settings applied as at creation.
+// A manager whose second network is ready (its creation, on a device above the memory gate,
+// let ads in and took the banner's size and place from its scene values).
 class AdmobBannerTest : public ::testing::Test {
 protected:
     AdmobBannerTest() {
         w.remote->AdBanner = true;
-        Ads_Manager::adsStatus = AdType::Ads;
         A::isAdmobInitialized(m) = true;
         A::isAdmobBannerInitialized(m) = true;
-        A::ApplyAdmobBannerSettings(m);
+    }
+
+    // Another manager made as a scene makes it: `scene` sets its scene values before its
+    // creation runs. It removes itself at the end of the frame, being a copy.
+    Ads_Manager& Made(const std::function<void(Ads_Manager&)>& scene) {
+        GameObject* go = w.Make("SceneManager", nullptr, false);
+        auto* made = w.Add<Ads_Manager>(go);
+        made->remoteSetting = w.remote;
+        made->ADMOB_ID = m.ADMOB_ID;
+        scene(*made);
+        go->SetActive(true);
+        return *made;
     }
 
     // What the game asked of the second network since the last call.
@@ -81,6 +92,8 @@ TEST_F(AdmobBannerTest, TheSizeSettingGivesTheNetworksSizeAndAnyOtherValueLeaves
         {static_cast<BannerSize>(4), "adaptive at full width"},
         {static_cast<BannerSize>(-1), "adaptive at full width"},
     };
+    // The creation step itself, so that a value the scene files cannot hold shows it keeps the
+    // size there was.
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.setting));
         m._AdmobBannerSize = c.setting;
@@ -90,6 +103,17 @@ TEST_F(AdmobBannerTest, TheSizeSettingGivesTheNetworksSizeAndAnyOtherValueLeaves
     }
     m.LoadAdmobSmallBanner();
     EXPECT_EQ(NewCalls().front(), "CreateBannerView second-banner adaptive at full width Top");
+}
+
+// A manager takes its banner's size and place from its scene values when it is made.
+TEST_F(AdmobBannerTest, AManagerMadeByASceneRequestsItsViewInTheSizeAndPlaceTheSceneGave) {
+    Ads_Manager& made = Made([](Ads_Manager& scene) {
+        scene._AdmobBannerSize = BannerSize::LeaderBoard;
+        scene._AdmobBannerPos = BannerPos::BottomLeft;
+    });
+    A::isAdmobInitialized(made) = true;
+    made.LoadAdmobSmallBanner();
+    EXPECT_EQ(NewCalls().front(), "CreateBannerView second-banner 728x90 BottomLeft");
 }
 
 // The scene's place, at creation, by SetBannerPos and by a show with a place: one table, and
@@ -154,7 +178,6 @@ TEST_F(AdmobBannerTest, ALoadRequestPassesItsTestsInTheirOrder) {
         SCOPED_TRACE(c.name);
         AdsWorld world;
         Ads_Manager& manager = *world.manager;
-        A::ApplyAdmobBannerSettings(manager);
         A::isAdmobInitialized(manager) = c.initialized;
         Ads_Manager::isSmallBannerLoaded = c.loaded;
         Ads_Manager::smallBannerStatus = c.status;
@@ -174,8 +197,7 @@ TEST_F(AdmobBannerTest, ALoadRequestPassesItsTestsInTheirOrder) {
 
 TEST_F(AdmobBannerTest, AViewToBeShownAtOnceComesOnTheScreenWhenLoadedAndItsHandlersKeepTheStatus) {
     m.isShowBanner = true;
-    m._AdmobBannerPos = BannerPos::Bottom;
-    A::ApplyAdmobBannerSettings(m);
+    m.SetBannerPos(BannerPos::Bottom);
     Loaded();
     EXPECT_EQ(NewCalls(), (Lines{"CreateBannerView second-banner 320x50 Bottom", "BannerView.LoadAd second-banner"}));
     EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::Loaded);
@@ -323,9 +345,10 @@ TEST_F(AdmobBannerTest, WithoutAViewHideAndDestroyDoNothingAndDestroyKeepsTheSta
 // surviving manager's view is still there, and the next request replaces that view.
 TEST_F(AdmobBannerTest, ACopyThatGoesResetsTheStatusAndTheNextRequestReplacesTheView) {
     Loaded();
-    auto* copy = w.Add<Ads_Manager>(w.Make("AdsManagerCopy"));
-    copy->remoteSetting = w.remote;
-    A::ReleaseAdmobBanner(*copy);
+    // A later scene brings a manager of its own: it removes itself at the frame's end.
+    Made([](Ads_Manager&) {});
+    EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::Loaded);
+    w.Step();
     EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NotLoaded);
     EXPECT_FALSE(Ads_Manager::isSmallBannerLoaded);
     EXPECT_TRUE(m.IsBannerAdAvailable());
@@ -335,8 +358,8 @@ TEST_F(AdmobBannerTest, ACopyThatGoesResetsTheStatusAndTheNextRequestReplacesThe
     EXPECT_EQ(AdsWorld::TakeLog(), (Lines{kLoadRequest, "QZ >> Admob:smallBanner : Destroyed"}));
     EXPECT_EQ(NewCalls().front(), "BannerView.Destroy second-banner");
 
-    A::ReleaseAdmobBanner(m);
-    EXPECT_FALSE(m.IsBannerAdAvailable()) << "its own view goes with the manager";
+    m.SetEnabled(false);
+    EXPECT_FALSE(m.IsBannerAdAvailable()) << "its own view goes when the manager is disabled";
     EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NotLoaded);
     w.Step(3);
     EXPECT_EQ(Ads_Manager::smallBannerStatus, AdLoadingStatus::NotLoaded) << "a destroyed view answers nothing";

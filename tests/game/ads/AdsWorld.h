@@ -41,7 +41,6 @@ struct Ads_ManagerTestAccess {
     static engine::AdPosition& AdmobBannerPos(Ads_Manager& m) { return m.AdmobBannerPos; }
     static std::shared_ptr<engine::BannerView> banner(Ads_Manager& m) { return m.banner; }
     static void ApplyAdmobBannerSettings(Ads_Manager& m) { m.ApplyAdmobBannerSettings(); }
-    static void ReleaseAdmobBanner(Ads_Manager& m) { m.ReleaseAdmobBanner(); }
     // ---- interstitials and the rewarded video
     static int32_t interstitialRetryAttempt(const Ads_Manager& m) { return m.interstitialRetryAttempt; }
     static int32_t rewardedRetryAttempt(const Ads_Manager& m) { return m.rewardedRetryAttempt; }
@@ -70,7 +69,8 @@ namespace testing_support {
 
 class AdsWorld : public TestWorld {
 public:
-    AdsWorld() {
+    // `memoryMb`: the device's memory when the manager is made (its memory gate).
+    explicit AdsWorld(int memoryMb = 4096) {
         engine::ServiceSettings& s = engine::ServiceSettings::Current();
         s.firstNetwork.initFrames = 1;
         for (auto* f : {&s.firstNetwork.banner, &s.firstNetwork.mrec}) f->loadFrames = 1;
@@ -80,7 +80,7 @@ public:
         s.secondNetwork.banner.loadFrames = 1;
         s.secondNetwork.interstitial.loadFrames = 1;
         s.secondNetwork.appOpen.loadFrames = 1;
-        engine::SystemInfo::SetSystemMemorySize(4096);
+        engine::SystemInfo::SetSystemMemorySize(memoryMb);
 
         root = Make("AdsManager");
         notice = Make("NoAdLoaded", root, false);

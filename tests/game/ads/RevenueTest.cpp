@@ -33,7 +33,11 @@ protected:
         s.networkName = "Sim Exchange";
         s.banner.revenue = 0.0002;
         s.mrec.revenue = 0.0005;
+        s.interstitial.revenue = 0.004;
+        s.rewarded.revenue = 0.012;
+        s.appOpen.revenue = 0.003;
         world.remote->AdBanner = world.remote->AdBanner2 = world.remote->AdMrec = true;
+        world.remote->AdInter = world.remote->AdAppopen = true;
     }
 
     std::vector<Json> Records(const char* file) const {
@@ -79,6 +83,12 @@ TEST_F(RevenueTest, EachPaidImpressionIsReportedOnceToAnalyticsAndOnceToAttribut
          [](Ads_Manager& m) { m.ShowSmallBanner2(); }, "banner-2", "BANNER", 0.0002},
         {"the medium rectangle", [](Ads_Manager& m) { m.InitializeMediumBanner(); }, [](Ads_Manager& m) { m.ShowMediumBanner(); }, "mrec",
          "MREC", 0.0005},
+        {"the interstitial", [](Ads_Manager& m) { m.InitializeInterstitialAds(); }, [](Ads_Manager& m) { m.ShowInterstitial(); },
+         "interstitial", "INTER", 0.004},
+        {"the rewarded video", [](Ads_Manager& m) { m.InitializeRewardedAds(); }, [](Ads_Manager& m) { m.ShowRewardedVideo({}); },
+         "rewarded", "REWARDED", 0.012},
+        {"the app-open ad", [](Ads_Manager& m) { m.InitializeAppOppen(); }, [](Ads_Manager& m) { m.ShowAppOpen(); }, "app-open",
+         "APPOPEN", 0.003},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,6 +85,12 @@ TEST(RewardedShowTest, OfflineOrWithoutAReadyVideoNothingShowsAndTheCallbackIsNo
         EXPECT_EQ(world.first().calls(), c.calls);
         EXPECT_FALSE(Access::RewardPending());
         EXPECT_FALSE(Ads_Manager::OppenApp_Not_Shown);
+        // The no-ad notice tells the player, for a second of game time.
+        EXPECT_TRUE(world.notice->activeSelf());
+        world.StepSeconds(0.9);
+        EXPECT_TRUE(world.notice->activeSelf());
+        world.StepSeconds(0.2);
+        EXPECT_FALSE(world.notice->activeSelf());
     }
 }
 

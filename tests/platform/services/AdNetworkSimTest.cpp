@@ -173,6 +173,32 @@ TEST_F(AdNetworkSimTest, ASecondNetworkAdTakesTheFocusAndGivesItBackBeforeItsClo
     for (auto id : watcher->threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+// The player closed it, so its closed event is owed: destroying the ad (and letting it go)
+// before the event arrives does not lose it. A destroyed ad says nothing else.
+TEST_F(AdNetworkSimTest, AClosedEventOwedArrivesThoughTheAdIsDestroyedAndDroppedBeforeIt) {
+    auto ad = LoadSecondInterstitial();
+    ASSERT_TRUE(ad);
+    ad->Show();
+    w.Step(2);
+    TakeLog();
+    ASSERT_TRUE(screen.Close());
+    ad->Destroy();
+    ad.reset();
+    watcher->interstitial.reset();
+    w.Step(2);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{Frame(-1) + " focus gained", Frame() + " closed"}));
+
+    ad = LoadSecondInterstitial();
+    ASSERT_TRUE(ad);
+    TakeLog();
+    ad->Show();
+    ad->Destroy();
+    w.Step(3);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{Frame(-2) + " focus lost", Frame(-2) + " focus gained"}))
+        << "destroyed while it showed: nothing opens, and no close is owed";
+    EXPECT_FALSE(screen.Covered());
+}
+
 TEST_F(AdNetworkSimTest, AFullScreenShowWhileAnotherIsUpFailsToDisplayAndThatAdIsUsedUp) {
     LoadInterstitial();
     first.LoadRewardedAd("rewarded");

@@ -177,8 +177,8 @@ public:
         showing_ = true;
         net->screen_.Cover(*net, id_, Name());
         Engine::Current().QueueFocus(false);
-        net->deliveries_.After(1, [net, weak = self_, paid = net->Paid(format_)] {
-            if (auto ad = weak.lock()) {
+        net->deliveries_.After(1, [this, net, weak = self_, paid = net->Paid(format_)] {
+            if (auto ad = weak.lock(); ad && !destroyed_) {
                 net->Raise([ad, paid] {
                     ad->OnAdFullScreenContentOpened.Invoke();
                     ad->OnAdImpressionRecorded.Invoke();
@@ -192,7 +192,8 @@ public:
         SimSecondNetwork* net = Net("Destroy");
         if (!net || destroyed_) return;
         destroyed_ = true;
-        // Taken off the screen with it, as the phone does; no event follows a destroyed ad.
+        // Taken off the screen with it, as the phone does; no event follows a destroyed ad but
+        // the closed event the player already owes it.
         if (showing_) Leave(*net);
     }
 
@@ -200,16 +201,18 @@ public:
         SimSecondNetwork* net = Network();
         if (!net || !showing_) return;
         Leave(*net);
-        net->deliveries_.After(1, [net, weak = self_] {
-            if (auto ad = weak.lock()) net->Raise([ad] { ad->OnAdFullScreenContentClosed.Invoke(); });
+        // On its way once the player has closed the ad: the game may destroy the ad before the
+        // event arrives (a return to the app that asks for the next one), and it comes all the same.
+        net->deliveries_.After(1, [net, ad = self_.lock()] {
+            if (ad) net->Raise([ad] { ad->OnAdFullScreenContentClosed.Invoke(); });
         });
     }
 
     void Click() {
         SimSecondNetwork* net = Network();
         if (!net || !showing_) return;
-        net->deliveries_.After(1, [net, weak = self_] {
-            if (auto ad = weak.lock()) net->Raise([ad] { ad->OnAdClicked.Invoke(); });
+        net->deliveries_.After(1, [this, net, weak = self_] {
+            if (auto ad = weak.lock(); ad && !destroyed_) net->Raise([ad] { ad->OnAdClicked.Invoke(); });
         });
     }
 
@@ -237,10 +240,10 @@ private:
     void Fail(SimSecondNetwork& net, const std::string& message) {
         failed_ = true;
         Trace::Emit("ad", std::string(Name()) + " failed to show: " + message);
-        net.deliveries_.After(1, [&net, weak = self_, message] {
+        net.deliveries_.After(1, [this, &net, weak = self_, message] {
             AdError error;
             error.message = message;
-            if (auto ad = weak.lock()) net.Raise([ad, error] { ad->OnAdFullScreenContentFailed.Invoke(error); });
+            if (auto ad = weak.lock(); ad && !destroyed_) net.Raise([ad, error] { ad->OnAdFullScreenContentFailed.Invoke(error); });
         });
     }
 
