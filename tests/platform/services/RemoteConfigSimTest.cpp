@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -102,6 +103,25 @@ TEST_F(RemoteConfigSimTest, TheCacheOutlivesTheRunAndADamagedOneCountsAsNone) {
     EXPECT_EQ(warnings, 1) << "said once";
 }
 
+// A cache that is no file, such as a named pipe (whose read would wait for a writer for ever),
+// counts as none, said once; the next fetch from the server writes a cache in its place.
+TEST_F(RemoteConfigSimTest, ACacheThatIsNoFileCountsAsNoneWithoutWaiting) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo(CacheFile().c_str(), 0600), 0);
+    Application::SetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(Fetch(), ConfigOrigin::Default);
+    EXPECT_EQ(Fetch(), ConfigOrigin::Default);
+    int warnings = 0;
+    for (const auto& e : Log::Entries()) warnings += e.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 1) << "said once";
+
+    Application::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(Fetch(), ConfigOrigin::Remote);
+    EXPECT_TRUE(std::filesystem::is_regular_file(CacheFile()));
+    Application::SetReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(Fetch(), ConfigOrigin::Cached);
+}
+
 TEST_F(RemoteConfigSimTest, ASettingForcesTheOrigin) {
     settings.remoteConfig.origin = ConfigSource::Default;
     EXPECT_EQ(Fetch(), ConfigOrigin::Default);
@@ -164,9 +184,8 @@ TEST_F(RemoteConfigSimTest, AttributionRecordsAreJsonLinesInOrderAndTracedWithou
     EXPECT_EQ(lines[0],
               "{\"frame\":0,\"time\":0.0,\"network\":\"Sim Exchange\",\"mediation\":3,\"revenue\":0.004,\"currency\":\"USD\","
               "\"params\":{\"ad_unit\":\"unit-7\",\"ad_type\":\"INTER\"}}");
-    EXPECT_EQ(Trace::Texts("attribution"),
-              (std::vector<std::string>{"ad revenue 0.004 USD from Sim Exchange through the first network",
-                                        "ad revenue 0 USD from Other through the first network"}));
+    EXPECT_EQ(Trace::Texts("revenue"), (std::vector<std::string>{"0.004 USD from Sim Exchange through the first network",
+                                                                 "0 USD from Other through the first network"}));
     EXPECT_EQ(attribution.records().size(), 2u);
 }
 

@@ -79,6 +79,11 @@ std::optional<SimRemoteConfig::Values> SimRemoteConfig::ReadCache() {
     if (path.empty()) return memoryCache_;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    // Anything else (a directory, a pipe that would block the read) was never written here.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        WarnOnce(path, "not a file; it counts as none");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
