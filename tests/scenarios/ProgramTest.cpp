@@ -60,14 +60,35 @@ std::string Write(const std::string& name, const std::string& text) {
     return p.string();
 }
 
-// The texts of the trace's lines of `kind` ("ad", "log"), in order, without time and scene.
+// A trace line: "%9.2f  %-14s %-9s %s", game time, scene, kind and text.
+struct TraceLine {
+    double time;
+    std::string kind, text;
+};
+
+std::vector<TraceLine> TraceLines(const std::string& out) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 36 || line[9] != ' ' || line[35] != ' ') continue;
+        std::string kind = line.substr(26, 9);
+        kind.erase(kind.find_last_not_of(' ') + 1);
+        lines.push_back({std::stod(line.substr(0, 9)), kind, line.substr(36)});
+    }
+    return lines;
+}
+
+// The texts of the trace's lines of `kind` ("ad", "log"), in order.
 std::vector<std::string> TraceTexts(const std::string& out, const std::string& kind) {
     std::vector<std::string> texts;
-    std::istringstream in(out);
-    const std::string column = "  " + kind + std::string(kind.size() < 10 ? 10 - kind.size() : 1, ' ');
-    for (std::string line; std::getline(in, line);)
-        if (const size_t at = line.find(column); at != std::string::npos && at < 26) texts.push_back(line.substr(at + column.size()));
+    for (const TraceLine& line : TraceLines(out))
+        if (line.kind == kind) texts.push_back(line.text);
     return texts;
+}
+
+bool Logged(const std::string& out, const std::string& text) {
+    const auto logs = TraceTexts(out, "log");
+    return std::find(logs.begin(), logs.end(), text) != logs.end();
 }
 
 TEST(Program, PlayReachesTheEndOfTheStory) {
@@ -94,6 +115,114 @@ TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
     RunResult b = Duskroad("play --seed 7");
     EXPECT_EQ(a.code, 0);
     EXPECT_EQ(a.out, b.out);
+}
+
+// A temporary directory of the test's own, as the program's TMPDIR.
+struct OwnTemp {
+    fs::path dir = fs::temp_directory_path() / ("duskroad-test-tmp-" + std::to_string(::getpid()));
+    OwnTemp() { fs::create_directories(dir); }
+    ~OwnTemp() { fs::remove_all(dir); }
+};
+
+// ---- the ad networks at launch and as the game goes on ---------------------------------------
+
+// The log lines of a run that fetches the remote switches and starts both networks, in their
+// order among the given `lines` (those missing are left out).
+std::vector<std::string> InOrder(const std::string& out, const std::vector<std::string>& lines) {
+    std::vector<std::string> seen;
+    for (const std::string& text : TraceTexts(out, "log"))
+        if (std::find(lines.begin(), lines.end(), text) != lines.end() && std::find(seen.begin(), seen.end(), text) == seen.end())
+            seen.push_back(text);
+    return seen;
+}
+
+const std::string kCoreAdapterLine = "QZ >> Adapter: app.duskroad.sim.SecondNetworkAdapter is initialized.";
+
+TEST(Program, TheRemoteFetchAtLaunchStartsBothNetworks) {
+    const std::string script = Write("duskroad-launch.txt", "tap Canvas/ConsentPanel/OkButton\nwait 3\nquit\n");
+    const RunResult run = Duskroad("play --script " + script);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(InOrder(run.out, {"Using remote configuration values.", "Initial Max AppLovin",
+                                "Fetched value for 'someKey': served by the simulated server", "InitSuccess", "QZ >> Admob:Initialized",
+                                kCoreAdapterLine}),
+              (std::vector<std::string>{"Using remote configuration values.", "Initial Max AppLovin",
+                                        "Fetched value for 'someKey': served by the simulated server", "InitSuccess",
+                                        "QZ >> Admob:Initialized", kCoreAdapterLine}))
+        << run.out;
+    fs::remove(script);
+}
+
+// Offline the fetch gives the defaults, or the cache an online run left, and starts both
+// networks all the same.
+TEST(Program, OfflineTheFetchGivesTheDefaultsOrTheCacheAndBothNetworksStart) {
+    OwnTemp temp;
+    const std::string script = Write("duskroad-offline.txt", "wait 3\nquit\n");
+    const std::vector<std::string> started{"Initial Max AppLovin", "InitSuccess", "QZ >> Admob:Initialized", kCoreAdapterLine};
+    auto startLines = [&](const std::string& origin) {
+        std::vector<std::string> lines{origin};
+        lines.insert(lines.end(), started.begin(), started.end());
+        return lines;
+    };
+
+    RunResult fresh = Duskroad("play --network none --data-dir " + (temp.dir / "fresh").string() + " --script " + script);
+    EXPECT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_EQ(InOrder(fresh.out, startLines("Using default configuration values.")), startLines("Using default configuration values."))
+        << fresh.out;
+
+    const std::string data = (temp.dir / "played").string();
+    ASSERT_EQ(Duskroad("play --data-dir " + data + " --script " + script).code, 0);
+    RunResult cached = Duskroad("play --network none --data-dir " + data + " --script " + script);
+    EXPECT_EQ(cached.code, 0) << cached.out;
+    EXPECT_EQ(InOrder(cached.out, startLines("Using cached configuration values.")), startLines("Using cached configuration values."))
+        << cached.out;
+    fs::remove(script);
+}
+
+TEST(Program, AServedIntroSwitchLeadsThroughTheIntro) {
+    const std::string script =
+        Write("duskroad-intro.txt", "tap Canvas/ConsentPanel/OkButton\nwait 2.7\nad close\nwait 8.2\nquit\n");
+    const RunResult run = Duskroad("play --set remoteConfig.values.GameIntroScene=true --script " + script);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(TraceTexts(run.out, "scene"), (std::vector<std::string>{"Consent", "Startup", "GameIntro"})) << run.out;
+    fs::remove(script);
+}
+
+// The walkthrough: away from the menu for 12 s, the player comes back to an app-open ad,
+// and closing it brings the banner back.
+TEST(Program, ComingBackAfterMoreThanTenSecondsBringsAnAppOpenAdAndItsCloseTheBanner) {
+    const RunResult run = Duskroad("play --script " DUSKROAD_SOURCE_DIR "/content/walkthrough/return.txt");
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::vector<std::string> launch{"first network app-open ad shown", "first network app-open ad closed",
+                                          "first network banner shown at top centre"};
+    std::vector<std::string> expected = launch;
+    expected.push_back("first network banner hidden");
+    expected.insert(expected.end(), launch.begin(), launch.end());
+    EXPECT_EQ(TraceTexts(run.out, "ad"), expected) << run.out;
+    const size_t back = run.out.find("player    focus back\n");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(run.out.find("ad        first network app-open ad shown\n", back), std::string::npos);
+}
+
+// No interstitial ever fills: each failure waits twice as long as the one before, on game time,
+// up to 64 s, and the story plays on to its end.
+TEST(Program, WithoutInterstitialsTheRetriesWaitLongerEachTimeAndTheStoryEnds) {
+    const RunResult run = Duskroad("play --set firstNetwork.interstitial.fill=nofill");
+    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+    EXPECT_TRUE(Logged(run.out, "Game Finished"));
+    std::vector<double> waits;
+    double failedAt = -1;  // none pending
+    for (const TraceLine& line : TraceLines(run.out)) {
+        if (line.kind != "log") continue;
+        if (line.text == "Interstitial failed to load with error code: NoFill") failedAt = line.time;
+        if (line.text == "Load Inters AppLovin" && failedAt >= 0) {
+            waits.push_back(line.time - failedAt);
+            failedAt = -1;
+        }
+    }
+    const std::vector<double> series{2, 4, 8, 16, 32, 64};
+    ASSERT_GE(waits.size(), series.size()) << run.out;
+    for (size_t i = 0; i < waits.size(); ++i)
+        EXPECT_NEAR(waits[i], i < series.size() ? series[i] : 64.0, 0.011) << "retry " << i + 1;
 }
 
 // At launch the ad manager's memory gate says what it decided (ads of the second network only
@@ -164,12 +293,6 @@ TEST(Program, APromptLineIsOneActionHoweverLong) {
     EXPECT_NE(run.out.find("  scene Consent"), std::string::npos);
 }
 
-// A temporary directory of the test's own, as the program's TMPDIR.
-struct OwnTemp {
-    fs::path dir = fs::temp_directory_path() / ("duskroad-test-tmp-" + std::to_string(::getpid()));
-    OwnTemp() { fs::create_directories(dir); }
-    ~OwnTemp() { fs::remove_all(dir); }
-};
 
 TEST(Program, AFreshDataDirectoryIsRemovedAfterARun) {
     OwnTemp temp;
