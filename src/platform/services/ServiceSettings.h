@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ enum class AdShow { show, fail };
 // Where the simulated remote configuration takes a fetch's values from: Auto as a device
 // would (the server when the network is reachable, else the cache, else none), or always one.
 enum class ConfigSource { Auto, Default, Cached, Remote };
+
+// The answer a fill or show pattern gives the request counted `index` (from 0): one entry a
+// request, the last repeating; an empty pattern gives the first answer, `fill` or `show`.
+template <class Answer>
+Answer PatternEntry(const std::vector<Answer>& pattern, int index) {
+    if (pattern.empty()) return Answer{};
+    return pattern[std::min(static_cast<size_t>(index), pattern.size() - 1)];
+}
 
 template <>
 struct EnumNames<AdFill> {

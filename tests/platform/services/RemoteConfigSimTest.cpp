@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ TEST_F(RemoteConfigSimTest, OnlineTheServerAnswersAndIsCachedOfflineTheCacheElse
     EXPECT_EQ(client.appConfig().GetString("someKey", "defaultValue"), "defaultValue");
 }
 
-TEST_F(RemoteConfigSimTest, TheCacheOutlivesTheRunAndADamagedOneCountsAsNone) {
+TEST_F(RemoteConfigSimTest, TheCacheOutlivesTheRun) {
     Fetch();
     {
         TestWorld next;
@@ -94,32 +95,48 @@ TEST_F(RemoteConfigSimTest, TheCacheOutlivesTheRunAndADamagedOneCountsAsNone) {
         EXPECT_EQ(origin, ConfigOrigin::Cached);
         EXPECT_TRUE(again.appConfig().GetBool("AdInter", false));
     }
-    std::ofstream(CacheFile()) << "{\"AdInter\": tru";
-    Application::SetReachability(NetworkReachability::NotReachable);
-    EXPECT_EQ(Fetch(), ConfigOrigin::Default);
-    EXPECT_EQ(Fetch(), ConfigOrigin::Default);
-    int warnings = 0;
-    for (const auto& e : Log::Entries()) warnings += e.level == LogLevel::Warning;
-    EXPECT_EQ(warnings, 1) << "said once";
 }
 
-// A cache that is no file, such as a named pipe (whose read would wait for a writer for ever),
-// counts as none, said once; the next fetch from the server writes a cache in its place.
-TEST_F(RemoteConfigSimTest, ACacheThatIsNoFileCountsAsNoneWithoutWaiting) {
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(::mkfifo(CacheFile().c_str(), 0600), 0);
-    Application::SetReachability(NetworkReachability::NotReachable);
-    EXPECT_EQ(Fetch(), ConfigOrigin::Default);
-    EXPECT_EQ(Fetch(), ConfigOrigin::Default);
-    int warnings = 0;
-    for (const auto& e : Log::Entries()) warnings += e.level == LogLevel::Warning;
-    EXPECT_EQ(warnings, 1) << "said once";
+// A cache the game did not write counts as none, said once, and the next fetch from the server
+// writes one in its place. A named pipe would keep a read waiting for a writer for ever.
+TEST_F(RemoteConfigSimTest, ACacheTheGameDidNotWriteCountsAsNoneSaidOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"damaged", [](const std::filesystem::path& p) { std::ofstream(p) << "{\"AdInter\": tru"; }},
+        {"a named pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make(CacheFile());
+        TestWorld run;
+        ServiceContext::Current().dataDirectory = dir.string();
+        auto& fresh = SimRemoteConfig::Current();
+        std::optional<ConfigOrigin> origin;
+        fresh.FetchCompleted.AddListener([&](ConfigResponse r) { origin = r.requestOrigin; });
+        auto fetch = [&] {
+            origin.reset();
+            fresh.FetchConfigs(UserAttributes{}, AppAttributes{});
+            run.StepUntil([&] { return origin.has_value(); }, 100);
+            return origin;
+        };
+        Application::SetReachability(NetworkReachability::NotReachable);
+        EXPECT_EQ(fetch(), ConfigOrigin::Default);
+        EXPECT_EQ(fetch(), ConfigOrigin::Default);
+        int warnings = 0;
+        for (const auto& e : Log::Entries()) warnings += e.level == LogLevel::Warning;
+        EXPECT_EQ(warnings, 1) << "said once";
 
-    Application::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
-    EXPECT_EQ(Fetch(), ConfigOrigin::Remote);
-    EXPECT_TRUE(std::filesystem::is_regular_file(CacheFile()));
-    Application::SetReachability(NetworkReachability::NotReachable);
-    EXPECT_EQ(Fetch(), ConfigOrigin::Cached);
+        Application::SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+        EXPECT_EQ(fetch(), ConfigOrigin::Remote);
+        EXPECT_TRUE(std::filesystem::is_regular_file(CacheFile()));
+        Application::SetReachability(NetworkReachability::NotReachable);
+        EXPECT_EQ(fetch(), ConfigOrigin::Cached);
+    }
 }
 
 TEST_F(RemoteConfigSimTest, ASettingForcesTheOrigin) {

@@ -5,27 +5,12 @@
 #include <fmt/format.h>
 
 #include "platform/app/Application.h"
-#include "platform/app/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/services/sim/AppOpenLifetime.h"
 
 namespace engine {
-
-namespace {
-
-constexpr double kAppOpenLifetimeSeconds = 4 * 3600.0;
-
-double UtcSeconds() { return Clock::UtcNow().ToUnixSeconds(); }
-
-template <class List>
-auto Entry(const List& pattern, int index) {
-    using Item = typename List::value_type;
-    if (pattern.empty()) return Item{};
-    return pattern[std::min(static_cast<size_t>(index), pattern.size() - 1)];
-}
-
-}  // namespace
 
 SimFirstNetwork::SimFirstNetwork(AdScreen& screen) : screen_(screen) {}
 
@@ -81,10 +66,10 @@ AdInfo SimFirstNetwork::Info(Format format, const std::string& unit) const {
     return AdInfo{unit, FormatCode(format), ServiceSettings::Current().firstNetwork.networkName, Settings(format).revenue};
 }
 
-AdFill SimFirstNetwork::NextFill(Format format) { return Entry(Settings(format).fill, loads_[static_cast<int>(format)]++); }
+AdFill SimFirstNetwork::NextFill(Format format) { return PatternEntry(Settings(format).fill, loads_[static_cast<int>(format)]++); }
 
 AdShow SimFirstNetwork::NextShow(Format format) {
-    return Entry(FullSettings(format).show, shows_[static_cast<int>(format) - 2]++);
+    return PatternEntry(FullSettings(format).show, shows_[static_cast<int>(format) - 2]++);
 }
 
 // ---- start -------------------------------------------------------------------------------
@@ -275,7 +260,7 @@ void SimFirstNetwork::Load(Format format, const std::string& unit) {
                                                                        : AdErrorInfo{settings.errorCode, settings.errorMessage});
         } else {
             st.ready = true;
-            st.loadedAtUtc = UtcSeconds();
+            st.loadedAtUtc = AppOpenLifetime::Now();
             ev.OnAdLoadedEvent.Invoke(unit, Info(format, unit));
         }
     });
@@ -285,7 +270,7 @@ bool SimFirstNetwork::IsReady(Format format, const std::string& unit) {
     auto& states = FullStates(format);
     auto it = states.find(unit);
     if (it == states.end() || !it->second.ready) return false;
-    return format != Format::AppOpen || UtcSeconds() < it->second.loadedAtUtc + kAppOpenLifetimeSeconds;
+    return format != Format::AppOpen || !AppOpenLifetime::Over(it->second.loadedAtUtc);
 }
 
 void SimFirstNetwork::FailToShow(Format format, const std::string& unit, AdErrorCode code, const std::string& message) {

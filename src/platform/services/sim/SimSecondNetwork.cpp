@@ -4,20 +4,16 @@
 #include <stdexcept>
 
 #include "platform/app/Application.h"
-#include "platform/app/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/services/AppOpenAd.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/InterstitialAd.h"
+#include "platform/services/sim/AppOpenLifetime.h"
 
 namespace engine {
 
 namespace {
-
-constexpr double kAppOpenLifetimeSeconds = 4 * 3600.0;
-
-double UtcSeconds() { return Clock::UtcNow().ToUnixSeconds(); }
 
 const char* PositionName(AdPosition position) {
     switch (position) {
@@ -32,13 +28,6 @@ const char* PositionName(AdPosition position) {
     return "?";
 }
 
-template <class List>
-auto Entry(const List& pattern, int index) {
-    using Item = typename List::value_type;
-    if (pattern.empty()) return Item{};
-    return pattern[std::min(static_cast<size_t>(index), pattern.size() - 1)];
-}
-
 LoadAdError LoadError(std::string message) {
     LoadAdError e;
     e.message = std::move(message);
@@ -47,12 +36,34 @@ LoadAdError LoadError(std::string message) {
 
 }  // namespace
 
+// ---- what an ad of the network holds of it ---------------------------------------------------
+
+class SimSecondNetwork::Held {
+protected:
+    Held(SimSecondNetwork& net, std::string unit) : alive_(net.self_), unit_(std::move(unit)) {}
+
+    // None once the network is gone.
+    SimSecondNetwork* Network() const {
+        auto net = alive_.lock();
+        return net ? *net : nullptr;
+    }
+    // The network, with the call `kind` `call` on this ad recorded ("BannerView." "Hide").
+    SimSecondNetwork* Recorded(const char* kind, const std::string& call) const {
+        SimSecondNetwork* net = Network();
+        if (net) net->Call(kind + call + " " + unit_);
+        return net;
+    }
+
+    std::weak_ptr<SimSecondNetwork*> alive_;
+    std::string unit_;
+};
+
 // ---- the banner view ---------------------------------------------------------------------
 
-class SimSecondNetwork::Banner final : public BannerView, public std::enable_shared_from_this<Banner> {
+class SimSecondNetwork::Banner final : public BannerView, public std::enable_shared_from_this<Banner>, private Held {
 public:
     Banner(SimSecondNetwork& net, int id, std::string unit, AdPosition position)
-        : alive_(net.self_), id_(id), unit_(std::move(unit)), position_(position) {}
+        : Held(net, std::move(unit)), id_(id), position_(position) {}
 
     void LoadAd(const AdRequest&) override {
         SimSecondNetwork* net = Net("LoadAd");
@@ -114,16 +125,7 @@ public:
 private:
     static constexpr const char* kName = "second network banner";
 
-    SimSecondNetwork* Network() const {
-        auto net = alive_.lock();
-        return net ? *net : nullptr;
-    }
-    // The network, with the call recorded; none once the network is gone.
-    SimSecondNetwork* Net(const std::string& call) {
-        SimSecondNetwork* net = Network();
-        if (net) net->Call("BannerView." + call + " " + unit_);
-        return net;
-    }
+    SimSecondNetwork* Net(const std::string& call) const { return Recorded("BannerView.", call); }
     void Refresh() {
         SimSecondNetwork* net = Network();
         if (!net) return;
@@ -145,9 +147,7 @@ private:
         });
     }
 
-    std::weak_ptr<SimSecondNetwork*> alive_;
     int id_;
-    std::string unit_;
     AdPosition position_;
     bool loaded_ = false;
     bool hidden_ = false;
@@ -157,10 +157,10 @@ private:
 
 // ---- interstitials and app-open ads ------------------------------------------------------
 
-class SimSecondNetwork::Presentation {
+class SimSecondNetwork::Presentation : private Held {
 public:
     Presentation(SimSecondNetwork& net, Format format, int id, std::string unit)
-        : alive_(net.self_), format_(format), id_(id), unit_(std::move(unit)), loadedAtUtc_(UtcSeconds()) {}
+        : Held(net, std::move(unit)), format_(format), id_(id), loadedAtUtc_(AppOpenLifetime::Now()) {}
     virtual ~Presentation() = default;
 
     bool CanShow() const { return !shown_ && !failed_ && !destroyed_ && !Expired(); }
@@ -222,16 +222,8 @@ public:
 private:
     const char* Name() const { return format_ == Format::AppOpen ? "second network app-open ad" : "second network interstitial"; }
     const char* Kind() const { return format_ == Format::AppOpen ? "AppOpenAd." : "InterstitialAd."; }
-    bool Expired() const { return format_ == Format::AppOpen && UtcSeconds() >= loadedAtUtc_ + kAppOpenLifetimeSeconds; }
-    SimSecondNetwork* Network() const {
-        auto net = alive_.lock();
-        return net ? *net : nullptr;
-    }
-    SimSecondNetwork* Net(const std::string& call) const {
-        SimSecondNetwork* net = Network();
-        if (net) net->Call(Kind() + call + " " + unit_);
-        return net;
-    }
+    bool Expired() const { return format_ == Format::AppOpen && AppOpenLifetime::Over(loadedAtUtc_); }
+    SimSecondNetwork* Net(const std::string& call) const { return Recorded(Kind(), call); }
     void Leave(SimSecondNetwork& net) {
         showing_ = false;
         net.screen_.Uncover(net, id_);
@@ -247,10 +239,8 @@ private:
         });
     }
 
-    std::weak_ptr<SimSecondNetwork*> alive_;
     Format format_;
     int id_;
-    std::string unit_;
     double loadedAtUtc_;
     bool shown_ = false;
     bool failed_ = false;
@@ -299,10 +289,10 @@ const ServiceSettings::SecondNetwork::FullScreen& SimSecondNetwork::FullSettings
     return format == Format::AppOpen ? s.appOpen : s.interstitial;
 }
 
-AdFill SimSecondNetwork::NextFill(Format format) { return Entry(Settings(format).fill, loads_[static_cast<int>(format)]++); }
+AdFill SimSecondNetwork::NextFill(Format format) { return PatternEntry(Settings(format).fill, loads_[static_cast<int>(format)]++); }
 
 AdShow SimSecondNetwork::NextShow(Format format) {
-    return Entry(FullSettings(format).show, shows_[static_cast<int>(format) - 1]++);
+    return PatternEntry(FullSettings(format).show, shows_[static_cast<int>(format) - 1]++);
 }
 
 AdValue SimSecondNetwork::Paid(Format format) const {

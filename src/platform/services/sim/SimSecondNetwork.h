@@ -58,6 +58,7 @@ public:
 
 private:
     enum class Format { Banner, Interstitial, AppOpen };
+    class Held;
     class Banner;
     class Presentation;
     template <class Base>
