@@ -27,6 +27,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameplayWorld.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -90,9 +91,7 @@ public:
 class StartupFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = (std::filesystem::path(::testing::TempDir()) /
-                   ("duskroad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
+        dataDir = testing_support::TempPathForThisTest("startup-").string();
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -139,7 +138,7 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
 // The consent screen sets game time running and the connectivity manager stops it when the
 // network is gone: offline, time stays stopped, whichever of the two the scene lists first.
 TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrderOfTheConsentScene) {
-    const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "duskroad-consent-order";
+    const std::filesystem::path copy = testing_support::TempPath("consent-order");
     for (const char* order : {"as shipped", "reversed"}) {
         SCOPED_TRACE(order);
         std::string contentDir = kContent;

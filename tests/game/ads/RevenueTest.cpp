@@ -11,6 +11,7 @@
 #include "game/ads/AdsWorld.h"
 #include "platform/core/Trace.h"
 #include "platform/services/ServiceContext.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using testing_support::AdsWorld;
@@ -52,8 +53,7 @@ protected:
         return keys;
     }
 
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("revenue-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir = testing_support::TempPathForThisTest("revenue-");
     AdsWorld w;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/services/sim/SimFirstNetwork.h"
 #include "platform/services/sim/SimRemoteConfig.h"
 #include "platform/services/sim/SimSecondNetwork.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -230,7 +231,7 @@ TEST_F(RemoteFetchTest, AValueOfTheWrongKindGivesTheDefaultWithOneWarningNamingT
 // Online the server's values are used and kept; a later launch offline uses what was kept, and
 // a fresh one offline has nothing but the defaults.
 TEST(RemoteFetchLaunchTest, OfflineALaunchUsesTheCacheAnEarlierOnlineOneLeftElseTheDefaults) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "duskroad-remote-fetch";
+    const std::filesystem::path dir = testing_support::TempPath("remote-fetch");
     const std::filesystem::path fresh = dir.string() + "-fresh";
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(fresh);

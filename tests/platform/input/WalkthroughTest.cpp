@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/WalkthroughRunner.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using input_test::InputWorld;
@@ -155,7 +156,7 @@ TEST_F(WalkthroughTest, AByteOrderMarkIsSkippedAndLongWordsAreCutInMessages) {
 }
 
 TEST_F(WalkthroughTest, ReadsFilesAndSaysWhenOneIsMissing) {
-    const std::string path = ::testing::TempDir() + "/walkthrough_test.txt";
+    const std::string path = testing_support::TempPath("walkthrough_test.txt").string();
     {
         std::ofstream out(path);
         out << "tap Play\r\nuse Shelf\r\n";

@@ -18,6 +18,7 @@
 #include "platform/services/sim/SimAttribution.h"
 #include "platform/services/sim/SimRemoteConfig.h"
 #include "support/TestWorld.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -30,8 +31,7 @@ struct AppAttributes {};
 class RemoteConfigSimTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("remote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testing_support::TempPathForThisTest("remote-");
         std::filesystem::remove_all(dir);
         ServiceContext::Current().dataDirectory = dir.string();
         settings.remoteConfig.values = {{"AdInter", "true"}, {"GamePlayAdTime", "45"}};

@@ -23,6 +23,7 @@
 #include "platform/services/sim/SimRemoteConfig.h"
 #include "platform/services/sim/SimSecondNetwork.h"
 #include "support/TestWorld.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -81,9 +82,7 @@ void ExpectFresh(const char* when) {
 class ServiceContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = (std::filesystem::path(::testing::TempDir()) /
-               ("context-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                  .string();
+        dir = testing_support::TempPathForThisTest("context-").string();
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -10,6 +10,7 @@
 
 #include "platform/scene_io/ContentCheck.h"
 #include "platform/services/ServiceSettings.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ namespace {
 const std::string kProjectFile = std::string(DUSKROAD_SOURCE_DIR) + "/content/services.yaml";
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = testing_support::TempPath(name);
     std::ofstream(path) << text;
     return path.string();
 }
@@ -100,7 +101,7 @@ TEST_P(BrokenSettingsFileTest, EachProblemIsOneLineAtItsPlaceAndNothingIsApplied
     EXPECT_EQ(s.analytics.checkFrames, 9) << "a failed load changes nothing";
 
     // `duskroad check` says the same of the content's settings file.
-    const auto dir = std::filesystem::path(::testing::TempDir()) / (std::string("check-") + c.name);
+    const auto dir = testing_support::TempPath(std::string("check-") + c.name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.yaml") << "scenes: []\n";
