@@ -126,8 +126,8 @@ struct OwnTemp {
 
 // ---- the ad networks at launch and as the game goes on ---------------------------------------
 
-// The log lines of a run that fetches the remote switches and starts both networks, in their
-// order among the given `lines` (those missing are left out).
+// Which of `lines` the run logged, each where it was first logged (those never logged are left
+// out): equal to `lines` when all came in that order.
 std::vector<std::string> InOrder(const std::string& out, const std::vector<std::string>& lines) {
     std::vector<std::string> seen;
     for (const std::string& text : TraceTexts(out, "log"))

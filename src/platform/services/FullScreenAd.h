@@ -15,7 +15,7 @@ public:
     virtual bool CanShowAd() const = 0;
     // When it cannot be shown, OnAdFullScreenContentFailed says why.
     virtual void Show() = 0;
-    // It raises nothing after.
+    // It raises nothing after, but the closed event of a close the player has already made.
     virtual void Destroy() = 0;
 
     EventList OnAdFullScreenContentOpened;

@@ -26,9 +26,10 @@ namespace engine {
 //    records an impression and earns paidMicros of the currency.
 //  - A full-screen ad shows once: it takes the screen and the application's focus, opens,
 //    records an impression and is paid for; when the player closes it, focus comes back in the
-//    frame of its closed event, before it. A show that cannot happen (shown already, expired,
-//    another ad up, the show pattern says fail) fails, and the ad cannot be shown after. An
-//    app-open ad can be shown for four hours after it loaded, by the clock.
+//    frame of its closed event, before it; that event comes though the game destroys the ad
+//    first. A show that cannot happen (shown already, expired, another ad up, the show
+//    pattern says fail) fails, and the ad cannot be shown after. An app-open ad can be shown
+//    for four hours after it loaded, by the clock.
 // Like the network on the phone, it raises every completion and event on a thread of its own:
 // in the frame they are due, at the main-thread queue's drain, the main thread hands them to
 // that thread and waits until all are raised, so what the handlers post reaches the main
