@@ -116,6 +116,11 @@ TEST_F(ShowInterstitialAdsSciptTest, EachPlacementAsksItsNetworkOnlyWithItsRemot
             EXPECT_EQ(Show(Panel({row.placement})), (Requests{0, 1})) << "served by the second network";
             RemoteOn({row.secondNetwork});
             EXPECT_EQ(Show(Panel({row.placement})), (Requests{0, 0})) << "the second network's switch alone";
+        } else {
+            RemoteOn({row.remoteSwitch});
+            for (const Row& menu : kRows)
+                if (menu.secondNetwork) w.remote->*menu.secondNetwork = true;
+            EXPECT_EQ(Show(Panel({row.placement})), (Requests{1, 0})) << "no second-network switch of its own";
         }
     }
 }
