@@ -7,6 +7,9 @@ using namespace engine;
 
 namespace {
 
+using S = ShowInterstitialAdsScipt;
+using R = RemoteConfigurationSetting;
+
 struct Placement {
     bool ShowInterstitialAdsScipt::*placement;
     bool RemoteConfigurationSetting::*remoteSwitch;
@@ -17,19 +20,19 @@ struct Placement {
 // In the order they are tested, which is not the order of the switches: the menus and the
 // intros come first.
 constexpr Placement kPlacements[] = {
-    {&ShowInterstitialAdsScipt::IsMainMenuOneAds, &RemoteConfigurationSetting::FirstMenuAd, &RemoteConfigurationSetting::FirstMenuAdAdmob},
-    {&ShowInterstitialAdsScipt::IsMainMenuTwoAds, &RemoteConfigurationSetting::SecondMenuAd, &RemoteConfigurationSetting::SecondMenuAdAdmob},
-    {&ShowInterstitialAdsScipt::IsMainMenuThreeAds, &RemoteConfigurationSetting::thirdMenuAd, &RemoteConfigurationSetting::thirdMenuAdAdmob},
-    {&ShowInterstitialAdsScipt::IsMainMenuFourthAds, &RemoteConfigurationSetting::FourthMenuAd, &RemoteConfigurationSetting::FourthMenuAdAdmob},
-    {&ShowInterstitialAdsScipt::IsMainMenuFiveAds, &RemoteConfigurationSetting::FiveMenuAd, &RemoteConfigurationSetting::FiveMenuAdAdmob},
-    {&ShowInterstitialAdsScipt::IsMainMenuSixAds, &RemoteConfigurationSetting::SixMenuAd, &RemoteConfigurationSetting::SixMenuAdAdmob},
-    {&ShowInterstitialAdsScipt::IsFirstGameIntroAd, &RemoteConfigurationSetting::FirstGameIntroAd, &RemoteConfigurationSetting::FirstGameIntroAdAdmob},
-    {&ShowInterstitialAdsScipt::IsSecondGameIntroAd, &RemoteConfigurationSetting::SecondGameIntroAd, &RemoteConfigurationSetting::SecondGameIntroAdAdmob},
-    {&ShowInterstitialAdsScipt::IsExitAds, &RemoteConfigurationSetting::IsExitAds, nullptr},
-    {&ShowInterstitialAdsScipt::IsPauesAds, &RemoteConfigurationSetting::IsPauesAds, nullptr},
-    {&ShowInterstitialAdsScipt::IsLevelFailAds, &RemoteConfigurationSetting::IsFailAds, nullptr},
-    {&ShowInterstitialAdsScipt::IsLevelCompleteAds, &RemoteConfigurationSetting::IsCompleteAds, nullptr},
-    {&ShowInterstitialAdsScipt::IsGameOtherAds, &RemoteConfigurationSetting::IsOtherAds, nullptr},
+    {&S::IsMainMenuOneAds, &R::FirstMenuAd, &R::FirstMenuAdAdmob},
+    {&S::IsMainMenuTwoAds, &R::SecondMenuAd, &R::SecondMenuAdAdmob},
+    {&S::IsMainMenuThreeAds, &R::thirdMenuAd, &R::thirdMenuAdAdmob},
+    {&S::IsMainMenuFourthAds, &R::FourthMenuAd, &R::FourthMenuAdAdmob},
+    {&S::IsMainMenuFiveAds, &R::FiveMenuAd, &R::FiveMenuAdAdmob},
+    {&S::IsMainMenuSixAds, &R::SixMenuAd, &R::SixMenuAdAdmob},
+    {&S::IsFirstGameIntroAd, &R::FirstGameIntroAd, &R::FirstGameIntroAdAdmob},
+    {&S::IsSecondGameIntroAd, &R::SecondGameIntroAd, &R::SecondGameIntroAdAdmob},
+    {&S::IsExitAds, &R::IsExitAds, nullptr},
+    {&S::IsPauesAds, &R::IsPauesAds, nullptr},
+    {&S::IsLevelFailAds, &R::IsFailAds, nullptr},
+    {&S::IsLevelCompleteAds, &R::IsCompleteAds, nullptr},
+    {&S::IsGameOtherAds, &R::IsOtherAds, nullptr},
 };
 
 }  // namespace

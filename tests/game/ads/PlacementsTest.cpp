@@ -9,11 +9,13 @@
 #include "Ads_Scripts/ShowMediumRectangle.h"
 #include "Ads_Scripts/Show_Admob_InterstitialAd.h"
 #include "game/ads/AdsWorld.h"
+#include "game/ads/RequestLog.h"
 #include "platform/core/Log.h"
 #include "platform/services/sim/AdScreen.h"
 
 using namespace engine;
 using testing_support::AdsWorld;
+using testing_support::kInterstitialRequestLog;
 using Access = Ads_ManagerTestAccess;
 using Lines = std::vector<std::string>;
 
@@ -23,7 +25,6 @@ namespace {
 const Lines kBanners{"Show Banner", "Show Banner2"};
 const Lines kRectangleShown{"Show MRec AppLovin", "Show MRec on New Position"};
 const Lines kRectangleHidden{"Hide MRec AppLovin"};
-const Lines kInterstitial{"Inters AppLovin Show Call", "Inters AppLovin Not Loaded", "Load Inters AppLovin"};
 
 // Where the holder is made.
 enum class Situation {
@@ -74,9 +75,9 @@ TEST(PlacementsTest, EachHolderAsksItsManagerAtEnablingAndTheRectangleHolderAtDi
         {"ShowMediumRectangle", &ShowMediumRectangle::StaticType, Situation::Offline, {}, kRectangleHidden},
         {"ShowMediumRectangle", &ShowMediumRectangle::StaticType, Situation::NoStaticInstance, kRectangleShown, kRectangleHidden},
         {"ShowMediumRectangle", &ShowMediumRectangle::StaticType, Situation::NoneFoundAtCreation, {}, {}},
-        {"Show_Admob_InterstitialAd", &Show_Admob_InterstitialAd::StaticType, Situation::Online, kInterstitial, {}},
+        {"Show_Admob_InterstitialAd", &Show_Admob_InterstitialAd::StaticType, Situation::Online, kInterstitialRequestLog, {}},
         {"Show_Admob_InterstitialAd", &Show_Admob_InterstitialAd::StaticType, Situation::Offline, {}, {}},
-        {"Show_Admob_InterstitialAd", &Show_Admob_InterstitialAd::StaticType, Situation::NoStaticInstance, kInterstitial, {}},
+        {"Show_Admob_InterstitialAd", &Show_Admob_InterstitialAd::StaticType, Situation::NoStaticInstance, kInterstitialRequestLog, {}},
         {"Show_Admob_InterstitialAd", &Show_Admob_InterstitialAd::StaticType, Situation::NoneFoundAtCreation, {}, {}},
     };
     for (const Case& c : cases) {

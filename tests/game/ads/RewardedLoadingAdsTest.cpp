@@ -6,27 +6,21 @@
 #include "Ads_Scripts/RewardedLoadingAds.h"
 #include "Ads_Scripts/RewardedVideoAdz.h"
 #include "game/ads/AdsWorld.h"
+#include "game/ads/RequestLog.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 
 using namespace engine;
 using testing_support::AdsWorld;
+using testing_support::kInterstitialRequestLog;
+using testing_support::kRewardedRequestLog;
+using testing_support::Join;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-// What the ad manager logs and asks of the first network for each request, nothing being
-// ready yet.
-const Lines kInterstitialLog{"Inters AppLovin Show Call", "Inters AppLovin Not Loaded", "Load Inters AppLovin"};
-const Lines kRewardedLog{"Reward AppLovin Show Call", "Reward AppLovin Not Loaded", "Load Reward AppLovin"};
 const Lines kInterstitialCalls{"LoadInterstitial interstitial"};
 const Lines kRewardedCalls{"LoadRewardedAd rewarded"};
-
-Lines Join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 // The dispatcher and the reward operations on a button panel beside the ad manager, both run.
 class RewardWorld {
@@ -55,13 +49,13 @@ TEST(RewardedLoadingAdsTest, EachRewardKindReachesItsOperationOnlineAndOffline) 
         Lines log, calls;
     };
     const Case cases[] = {
-        {"0: interstitial", 0, true, Join({{"rewardcall"}, kInterstitialLog, {"#TEMPFIX:"}, dispatched}), kInterstitialCalls},
+        {"0: interstitial", 0, true, Join({{"rewardcall"}, kInterstitialRequestLog, {"#TEMPFIX:"}, dispatched}), kInterstitialCalls},
         {"0 offline: still asked", 0, false, Join({{"rewardcall", "#TEMPFIX:"}, dispatched}), {}},
-        {"1: spin wheel video", 1, true, Join({{"rewardcall"}, kRewardedLog, dispatched}), kRewardedCalls},
-        {"2: double reward video", 2, true, Join({{"rewardcall"}, kRewardedLog, dispatched}), kRewardedCalls},
-        {"3: free coin interstitial", 3, true, Join({{"rewardcall"}, kInterstitialLog, dispatched}), kInterstitialCalls},
-        {"4: player unlock interstitial", 4, true, Join({{"rewardcall"}, kInterstitialLog, dispatched}), kInterstitialCalls},
-        {"5: car unlock interstitial", 5, true, Join({{"rewardcall"}, kInterstitialLog, dispatched}), kInterstitialCalls},
+        {"1: spin wheel video", 1, true, Join({{"rewardcall"}, kRewardedRequestLog, dispatched}), kRewardedCalls},
+        {"2: double reward video", 2, true, Join({{"rewardcall"}, kRewardedRequestLog, dispatched}), kRewardedCalls},
+        {"3: free coin interstitial", 3, true, Join({{"rewardcall"}, kInterstitialRequestLog, dispatched}), kInterstitialCalls},
+        {"4: player unlock interstitial", 4, true, Join({{"rewardcall"}, kInterstitialRequestLog, dispatched}), kInterstitialCalls},
+        {"5: car unlock interstitial", 5, true, Join({{"rewardcall"}, kInterstitialRequestLog, dispatched}), kInterstitialCalls},
         {"1 offline", 1, false, Join({{"rewardcall"}, dispatched}), {}},
         {"2 offline", 2, false, Join({{"rewardcall"}, dispatched}), {}},
         {"3 offline", 3, false, Join({{"rewardcall"}, dispatched}), {}},

@@ -5,23 +5,19 @@
 
 #include "Ads_Scripts/RewardedVideoAdz.h"
 #include "game/ads/AdsWorld.h"
+#include "game/ads/RequestLog.h"
 #include "platform/core/Log.h"
 #include "platform/services/sim/AdScreen.h"
 
 using namespace engine;
 using testing_support::AdsWorld;
+using testing_support::kInterstitialRequestLog;
+using testing_support::kRewardedRequestLog;
+using testing_support::Join;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-const Lines kInterstitialLog{"Inters AppLovin Show Call", "Inters AppLovin Not Loaded", "Load Inters AppLovin"};
-const Lines kRewardedLog{"Reward AppLovin Show Call", "Reward AppLovin Not Loaded", "Load Reward AppLovin"};
-
-Lines Join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 TEST(RewardedVideoAdzTest, EachOperationAsksOnlyWithTheAdManagerAndTheNetworkButKindZeroAsksOffline) {
     enum class Situation { Online, Offline, NoManager };
@@ -32,22 +28,22 @@ TEST(RewardedVideoAdzTest, EachOperationAsksOnlyWithTheAdManagerAndTheNetworkBut
         Lines log;
     };
     const Case cases[] = {
-        {"ShowrewardedAD", &RewardedVideoAdz::ShowrewardedAD, Situation::Online, Join({kInterstitialLog, {"#TEMPFIX:"}})},
+        {"ShowrewardedAD", &RewardedVideoAdz::ShowrewardedAD, Situation::Online, Join({kInterstitialRequestLog, {"#TEMPFIX:"}})},
         {"ShowrewardedAD", &RewardedVideoAdz::ShowrewardedAD, Situation::Offline, {"#TEMPFIX:"}},
         {"ShowrewardedAD", &RewardedVideoAdz::ShowrewardedAD, Situation::NoManager, {}},
-        {"SpinWheelReward", &RewardedVideoAdz::SpinWheelReward, Situation::Online, kRewardedLog},
+        {"SpinWheelReward", &RewardedVideoAdz::SpinWheelReward, Situation::Online, kRewardedRequestLog},
         {"SpinWheelReward", &RewardedVideoAdz::SpinWheelReward, Situation::Offline, {}},
         {"SpinWheelReward", &RewardedVideoAdz::SpinWheelReward, Situation::NoManager, {}},
-        {"RewardClaim2x", &RewardedVideoAdz::RewardClaim2x, Situation::Online, kRewardedLog},
+        {"RewardClaim2x", &RewardedVideoAdz::RewardClaim2x, Situation::Online, kRewardedRequestLog},
         {"RewardClaim2x", &RewardedVideoAdz::RewardClaim2x, Situation::Offline, {}},
         {"RewardClaim2x", &RewardedVideoAdz::RewardClaim2x, Situation::NoManager, {}},
-        {"freecoinEvent", &RewardedVideoAdz::freecoinEvent, Situation::Online, kInterstitialLog},
+        {"freecoinEvent", &RewardedVideoAdz::freecoinEvent, Situation::Online, kInterstitialRequestLog},
         {"freecoinEvent", &RewardedVideoAdz::freecoinEvent, Situation::NoManager, {}},
-        {"playerUnlockfun", &RewardedVideoAdz::playerUnlockfun, Situation::Online, kInterstitialLog},
+        {"playerUnlockfun", &RewardedVideoAdz::playerUnlockfun, Situation::Online, kInterstitialRequestLog},
         {"playerUnlockfun", &RewardedVideoAdz::playerUnlockfun, Situation::NoManager, {}},
-        {"playerCarUnlockfun", &RewardedVideoAdz::playerCarUnlockfun, Situation::Online, kInterstitialLog},
+        {"playerCarUnlockfun", &RewardedVideoAdz::playerCarUnlockfun, Situation::Online, kInterstitialRequestLog},
         {"playerCarUnlockfun", &RewardedVideoAdz::playerCarUnlockfun, Situation::NoManager, {}},
-        {"GameReward", &RewardedVideoAdz::GameReward, Situation::Online, Join({kInterstitialLog, {"Reward Game"}})},
+        {"GameReward", &RewardedVideoAdz::GameReward, Situation::Online, Join({kInterstitialRequestLog, {"Reward Game"}})},
         {"GameReward", &RewardedVideoAdz::GameReward, Situation::Offline, {}},
         {"GameReward", &RewardedVideoAdz::GameReward, Situation::NoManager, {}},
     };
