@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 # More cmake options, for every build below: make fuzz CMAKE_FLAGS=-DDUSKROAD_FUZZ_SECONDS=10
 CMAKE_FLAGS ?=
 
-.PHONY: play test build deps bench sanitize fuzz clean
+.PHONY: play test build deps bench sanitize tsan fuzz clean
 
 play: build
 	$(BUILD)/duskroad play
@@ -34,10 +34,17 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Every test under ThreadSanitizer, where the second ad network's thread meets the main thread;
+# the first report fails its test.
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DDUSKROAD_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" ctest --output-on-failure -j $(JOBS)
+
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUSKROAD_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
 	cd build-fuzz && ctest --output-on-failure -R '^fuzz_'
 
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz
+	rm -rf $(BUILD) build-bench build-asan build-tsan build-fuzz

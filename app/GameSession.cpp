@@ -22,6 +22,7 @@
 #include "platform/scene_io/ContentReader.h"
 #include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
+#include "platform/services/sim/AdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -279,7 +280,8 @@ void GameSession::PrintHelp() {
                  "  wait SECONDS            let time pass\n"
                  "  focus lost|back         leave the app and come back\n"
                  "  network none|carrier|wifi\n"
-                 "  ad close|click          act on the ad that shows\n"
+                 "  ad close|click          close or click the ad over the whole screen\n"
+                 "  ad click banner|mrec    click the banner or the medium rectangle\n"
                  "  screen                  what is on the screen now\n"
                  "  help                    this list\n"
                  "  quit                    close the game\n");
@@ -299,6 +301,7 @@ void GameSession::PrintScreen() {
                              button->label.empty() ? "" : Printable(" [" + button->label + "]").c_str());
         },
         false);
+    for (const std::string& ad : AdScreen::Current().Describe()) std::fprintf(out_, "  ad      %s\n", Printable(ad).c_str());
 }
 
 void GameSession::Finish() {

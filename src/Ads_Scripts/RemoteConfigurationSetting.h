@@ -1,17 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Behaviour.h"
-#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/services/RemoteConfigClient.h"
+
+class Ads_Manager;
 
 // The remote switches of the whole game. Each switch's remote key is its field name; until a
 // fetch completes every switch holds its scene value. Which ones a fetch reads stands in the
 // table below the class.
+//
+// When it first runs it becomes the instance, starts the remote configuration service and asks
+// for one fetch; each completed fetch, whatever the origin of its values, stores the switches,
+// hands three of them to the ad manager and starts both ad networks.
 class RemoteConfigurationSetting : public engine::Behaviour {
     ENGINE_OBJECT(RemoteConfigurationSetting, engine::Behaviour)
 public:
-    // The ad manager that a completed fetch configures and starts (its class comes with the ads).
-    engine::Ref<engine::Object> adsManager;
+    // The ad manager that a completed fetch configures and starts.
+    engine::Ref<Ads_Manager> adsManager;
 
     // The component that started last; readers test that it still exists.
     static const engine::Ref<RemoteConfigurationSetting>& instance() { return instance_; }
@@ -69,7 +78,20 @@ public:
     bool AdmobAdInterClose = false;
     float GamePlayAdTime = 0.0f;  // seconds
 
+    void Start() override;
+
 private:
+    // What the fetch is handed as the user's and the app's attributes: nothing.
+    struct UserAttributes {};
+    struct AppAttributes {};
+
+    engine::Routine StartUp();
+    // Starts the service layer; completes, on the main thread, once its outcome is logged. A
+    // failure is only logged: the start-up goes on.
+    std::shared_ptr<engine::RemoteConfigClient::Initialization> InitializeServices();
+    // Every completed fetch, for as long as the run lasts.
+    void OnRemoteConfigFetched(const engine::ConfigResponse& response);
+
     friend struct RemoteConfigurationSettingTestAccess;
     static engine::Ref<RemoteConfigurationSetting> instance_;
 };

@@ -19,6 +19,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "scenarios/GameplayWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +51,44 @@ RunResult Duskroad(const std::string& args, const std::string& input = "", const
     return run;
 }
 
+// A file of this test run's own (two runs on one machine do not share it): `name` with the
+// process id before its extension.
 std::string Write(const std::string& name, const std::string& text) {
-    fs::path p = fs::temp_directory_path() / name;
+    const fs::path named(name);
+    fs::path p = fs::temp_directory_path() / (named.stem().string() + "-" + std::to_string(::getpid()) + named.extension().string());
     std::ofstream(p) << text;
     return p.string();
+}
+
+// A trace line: "%9.2f  %-14s %-9s %s", game time, scene, kind and text.
+struct TraceLine {
+    double time;
+    std::string kind, text;
+};
+
+std::vector<TraceLine> TraceLines(const std::string& out) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 36 || line[9] != ' ' || line[35] != ' ') continue;
+        std::string kind = line.substr(26, 9);
+        kind.erase(kind.find_last_not_of(' ') + 1);
+        lines.push_back({std::stod(line.substr(0, 9)), kind, line.substr(36)});
+    }
+    return lines;
+}
+
+// The texts of the trace's lines of `kind` ("ad", "log"), in order.
+std::vector<std::string> TraceTexts(const std::string& out, const std::string& kind) {
+    std::vector<std::string> texts;
+    for (const TraceLine& line : TraceLines(out))
+        if (line.kind == kind) texts.push_back(line.text);
+    return texts;
+}
+
+bool Logged(const std::string& out, const std::string& text) {
+    const auto logs = TraceTexts(out, "log");
+    return std::find(logs.begin(), logs.end(), text) != logs.end();
 }
 
 TEST(Program, PlayReachesTheEndOfTheStory) {
@@ -63,6 +98,16 @@ TEST(Program, PlayReachesTheEndOfTheStory) {
     EXPECT_NE(run.out.find("scene     MainMenu"), std::string::npos);
     EXPECT_NE(run.out.find("scene     GameplayScene"), std::string::npos);
     EXPECT_NE(run.out.find("log       Game Finished"), std::string::npos);
+
+    // Every objective of the five levels, in the story's order, with the ads as they come.
+    std::vector<std::string> objectives;
+    for (const std::string& text : TraceTexts(run.out, "text"))
+        if (text.starts_with("DrivingCanvas/Objective: ")) objectives.push_back(text.substr(25));
+    EXPECT_EQ(objectives, scenarios::kStory);
+    const std::vector<std::string> ads = TraceTexts(run.out, "ad");
+    ASSERT_GE(ads.size(), 2u) << run.out;
+    EXPECT_EQ(ads[0], "first network app-open ad shown") << "the run's first app-open ad comes over the splash";
+    EXPECT_EQ(ads[1], "first network app-open ad closed");
 }
 
 TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
@@ -70,6 +115,133 @@ TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
     RunResult b = Duskroad("play --seed 7");
     EXPECT_EQ(a.code, 0);
     EXPECT_EQ(a.out, b.out);
+}
+
+// A temporary directory of the test's own, as the program's TMPDIR.
+struct OwnTemp {
+    fs::path dir = fs::temp_directory_path() / ("duskroad-test-tmp-" + std::to_string(::getpid()));
+    OwnTemp() { fs::create_directories(dir); }
+    ~OwnTemp() { fs::remove_all(dir); }
+};
+
+// ---- the ad networks at launch and as the game goes on ---------------------------------------
+
+// Which of `lines` the run logged, each where it was first logged (those never logged are left
+// out): equal to `lines` when all came in that order.
+std::vector<std::string> InOrder(const std::string& out, const std::vector<std::string>& lines) {
+    std::vector<std::string> seen;
+    for (const std::string& text : TraceTexts(out, "log"))
+        if (std::find(lines.begin(), lines.end(), text) != lines.end() && std::find(seen.begin(), seen.end(), text) == seen.end())
+            seen.push_back(text);
+    return seen;
+}
+
+const std::string kCoreAdapterLine = "QZ >> Adapter: app.duskroad.sim.SecondNetworkAdapter is initialized.";
+
+TEST(Program, TheRemoteFetchAtLaunchStartsBothNetworks) {
+    const std::string script = Write("duskroad-launch.txt", "tap Canvas/ConsentPanel/OkButton\nwait 3\nquit\n");
+    const RunResult run = Duskroad("play --script " + script);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(InOrder(run.out, {"Using remote configuration values.", "Initial Max AppLovin",
+                                "Fetched value for 'someKey': served by the simulated server", "InitSuccess", "QZ >> Admob:Initialized",
+                                kCoreAdapterLine}),
+              (std::vector<std::string>{"Using remote configuration values.", "Initial Max AppLovin",
+                                        "Fetched value for 'someKey': served by the simulated server", "InitSuccess",
+                                        "QZ >> Admob:Initialized", kCoreAdapterLine}))
+        << run.out;
+    fs::remove(script);
+}
+
+// Offline the fetch gives the defaults, or the cache an online run left, and starts both
+// networks all the same.
+TEST(Program, OfflineTheFetchGivesTheDefaultsOrTheCacheAndBothNetworksStart) {
+    OwnTemp temp;
+    const std::string script = Write("duskroad-offline.txt", "wait 3\nquit\n");
+    const std::vector<std::string> started{"Initial Max AppLovin", "InitSuccess", "QZ >> Admob:Initialized", kCoreAdapterLine};
+    auto startLines = [&](const std::string& origin) {
+        std::vector<std::string> lines{origin};
+        lines.insert(lines.end(), started.begin(), started.end());
+        return lines;
+    };
+
+    RunResult fresh = Duskroad("play --network none --data-dir " + (temp.dir / "fresh").string() + " --script " + script);
+    EXPECT_EQ(fresh.code, 0) << fresh.out;
+    EXPECT_EQ(InOrder(fresh.out, startLines("Using default configuration values.")), startLines("Using default configuration values."))
+        << fresh.out;
+
+    const std::string data = (temp.dir / "played").string();
+    ASSERT_EQ(Duskroad("play --data-dir " + data + " --script " + script).code, 0);
+    RunResult cached = Duskroad("play --network none --data-dir " + data + " --script " + script);
+    EXPECT_EQ(cached.code, 0) << cached.out;
+    EXPECT_EQ(InOrder(cached.out, startLines("Using cached configuration values.")), startLines("Using cached configuration values."))
+        << cached.out;
+    fs::remove(script);
+}
+
+TEST(Program, AServedIntroSwitchLeadsThroughTheIntro) {
+    const std::string script =
+        Write("duskroad-intro.txt", "tap Canvas/ConsentPanel/OkButton\nwait 2.7\nad close\nwait 8.2\nquit\n");
+    const RunResult run = Duskroad("play --set remoteConfig.values.GameIntroScene=true --script " + script);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(TraceTexts(run.out, "scene"), (std::vector<std::string>{"Consent", "Startup", "GameIntro"})) << run.out;
+    fs::remove(script);
+}
+
+// The walkthrough: away from the menu for 12 s, the player comes back to an app-open ad,
+// and closing it brings the banner back.
+TEST(Program, ComingBackAfterMoreThanTenSecondsBringsAnAppOpenAdAndItsCloseTheBanner) {
+    const RunResult run = Duskroad("play --script " DUSKROAD_SOURCE_DIR "/content/walkthrough/return.txt");
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::vector<std::string> launch{"first network app-open ad shown", "first network app-open ad closed",
+                                          "first network banner shown at top centre"};
+    std::vector<std::string> expected = launch;
+    expected.push_back("first network banner hidden");
+    expected.insert(expected.end(), launch.begin(), launch.end());
+    EXPECT_EQ(TraceTexts(run.out, "ad"), expected) << run.out;
+    const size_t back = run.out.find("player    focus back\n");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(run.out.find("ad        first network app-open ad shown\n", back), std::string::npos);
+}
+
+// No interstitial ever fills: each failure waits twice as long as the one before, on game time,
+// up to 64 s, and the story plays on to its end.
+TEST(Program, WithoutInterstitialsTheRetriesWaitLongerEachTimeAndTheStoryEnds) {
+    const RunResult run = Duskroad("play --set firstNetwork.interstitial.fill=nofill");
+    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+    EXPECT_TRUE(Logged(run.out, "Game Finished"));
+    std::vector<double> waits;
+    double failedAt = -1;  // none pending
+    for (const TraceLine& line : TraceLines(run.out)) {
+        if (line.kind != "log") continue;
+        if (line.text == "Interstitial failed to load with error code: NoFill") failedAt = line.time;
+        if (line.text == "Load Inters AppLovin" && failedAt >= 0) {
+            waits.push_back(line.time - failedAt);
+            failedAt = -1;
+        }
+    }
+    const std::vector<double> series{2, 4, 8, 16, 32, 64};
+    ASSERT_GE(waits.size(), series.size()) << run.out;
+    for (size_t i = 0; i < waits.size(); ++i)
+        EXPECT_NEAR(waits[i], i < series.size() ? series[i] : 64.0, 0.011) << "retry " << i + 1;
+}
+
+// At launch the ad manager's memory gate says what it decided (ads of the second network only
+// above 1024 MB), and the watchdog is created and started on the Android side.
+TEST(Program, LaunchSaysTheMemoryGateAndStartsTheWatchdog) {
+    const std::string script = Write("duskroad-quit.txt", "quit\n");
+    const RunResult low = Duskroad("play --memory 1024 --script " + script);
+    const RunResult high = Duskroad("play --memory 1025 --script " + script);
+    EXPECT_EQ(low.code, 0);
+    const std::string lowLine = "log       QZ >> System Memory is less than or equal to 1024, Not Showing Ads\n";
+    const std::string highLine = "log       QZ >> System Memory is greater than 1024, Showing Ads\n";
+    EXPECT_NE(low.out.find(lowLine), std::string::npos) << low.out;
+    EXPECT_EQ(low.out.find(highLine), std::string::npos);
+    EXPECT_NE(high.out.find(highLine), std::string::npos) << high.out;
+    EXPECT_EQ(high.out.find(lowLine), std::string::npos);
+    const size_t create = high.out.find("android   ANRSupervisor.create()\n");
+    EXPECT_NE(create, std::string::npos);
+    EXPECT_GT(high.out.find("android   ANRSupervisor.start()\n"), create);
+    fs::remove(script);
 }
 
 TEST(Program, AnImpossibleActionStopsTheRunWithItsLine) {
@@ -89,7 +261,7 @@ TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
     EXPECT_EQ(Duskroad("play --content /no/such/dir").code, 2);
     EXPECT_EQ(Duskroad("play --services /no/such/file.yaml").code, 2);
     EXPECT_EQ(Duskroad("check --content /no/such/dir").code, 2);
-    fs::path broken = fs::temp_directory_path() / "duskroad-broken-content";
+    fs::path broken = fs::temp_directory_path() / ("duskroad-broken-content-" + std::to_string(::getpid()));
     fs::create_directories(broken / "scenes");
     std::ofstream(broken / "build.yaml") << "scenes: [Only]\n";
     std::ofstream(broken / "scenes" / "Only.yaml") << "objects:\n  - name: A\n    components: [{type: NoSuchThing}]\n";
@@ -121,12 +293,6 @@ TEST(Program, APromptLineIsOneActionHoweverLong) {
     EXPECT_NE(run.out.find("  scene Consent"), std::string::npos);
 }
 
-// A temporary directory of the test's own, as the program's TMPDIR.
-struct OwnTemp {
-    fs::path dir = fs::temp_directory_path() / ("duskroad-test-tmp-" + std::to_string(::getpid()));
-    OwnTemp() { fs::create_directories(dir); }
-    ~OwnTemp() { fs::remove_all(dir); }
-};
 
 TEST(Program, AFreshDataDirectoryIsRemovedAfterARun) {
     OwnTemp temp;
@@ -451,7 +617,7 @@ TEST(ProgramOffThePath, TheWatchersTopLevelPanelIsShownAndHiddenInTheTrace) {
     // The connectivity manager checks so seldom that the watcher is the one to see the loss.
     EditedContent content("scenes/Consent.yaml", "        checkInterval: 2\n", "        checkInterval: 600\n");
     RunResult run = Duskroad("--content " + content.dir.string(),
-                             "tap Canvas/ConsentPanel/OkButton\nwait 11\nnetwork none\nwait 5\n"
+                             "tap Canvas/ConsentPanel/OkButton\nwait 2.7\nad close\nwait 8.3\nnetwork none\nwait 5\n"
                              "tap NoInternetPanel/CloseButton\nwait 5\nnetwork wifi\nwait 5\nquit\n");
     EXPECT_EQ(run.code, 0) << run.out;
     std::vector<std::string> panel;

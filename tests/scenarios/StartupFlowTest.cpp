@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Ads_Scripts/Ads_Manager.h"
+#include "Ads_Scripts/RemoteConfigurationSetting.h"
 #include "Scripts/InternetManager.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameplayWorld.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -43,6 +46,11 @@ public:
         Trace::Clear();
         PreferenceStore::Open(dataDir);
         ServiceContext::Current().dataDirectory = dataDir;
+        // The services as the program runs them on this content.
+        std::vector<std::string> errors;
+        if (!ServiceSettings::Load(contentDir + "/services.yaml", ServiceSettings::Current(), errors)) {
+            for (const auto& e : errors) ADD_FAILURE() << e;
+        }
         if (!content.Load()) {
             for (const auto& e : content.Errors()) ADD_FAILURE() << e;
         }
@@ -83,9 +91,7 @@ public:
 class StartupFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = (std::filesystem::path(::testing::TempDir()) /
-                   ("duskroad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
+        dataDir = testing_support::TempPathForThisTest("startup-").string();
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -120,8 +126,8 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
     EXPECT_NEAR(run.Until("Startup"), 5.0, 2.0 / 60);
     EXPECT_TRUE(run.analytics->collectionEnabled());
 
-    // The count's 5 s, one more frame and half a second; nothing has started the remote
-    // switches yet, so the menu follows.
+    // The count's 5 s, one more frame and half a second; the served switches leave the intro
+    // out, so the menu follows.
     EXPECT_NEAR(run.Until("MainMenu"), 5.0 + 1.0 / 60 + 0.5, 2.5 / 60);
     EXPECT_NE(run.engine.Find("InternetManager"), nullptr) << "the connectivity manager goes along";
     EXPECT_TRUE(run.Active("Canvas/MainMenuPanel"));
@@ -132,7 +138,7 @@ TEST_F(StartupFlowTest, StartUpScenesFollowEachOtherWithTheirWaitsAndPersistentO
 // The consent screen sets game time running and the connectivity manager stops it when the
 // network is gone: offline, time stays stopped, whichever of the two the scene lists first.
 TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrderOfTheConsentScene) {
-    const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / "duskroad-consent-order";
+    const std::filesystem::path copy = testing_support::TempPath("consent-order");
     for (const char* order : {"as shipped", "reversed"}) {
         SCOPED_TRACE(order);
         std::string contentDir = kContent;
@@ -150,7 +156,7 @@ TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrder
                 objects.push_back(text.substr(at, end - at));
                 at = end;
             }
-            ASSERT_EQ(objects.size(), 3u);
+            ASSERT_EQ(objects.size(), 4u);
             std::string reversed = text.substr(0, first);
             for (auto it = objects.rbegin(); it != objects.rend(); ++it) reversed += *it;
             std::ofstream(copy / "scenes" / "Consent.yaml") << reversed;
@@ -165,6 +171,39 @@ TEST_F(StartupFlowTest, AnOfflineFirstLaunchKeepsGameTimeStoppedWhateverTheOrder
         EXPECT_EQ(Log::Count(LogLevel::Info, "No Network ❌"), 1);
     }
     std::filesystem::remove_all(copy);
+}
+
+// The ad manager's root goes along to every scene with the remote switches it reads, the
+// watchdog and the no-ad notice; none of the identifiers it holds is ever said.
+TEST_F(StartupFlowTest, TheAdManagerGoesAlongWithItsSwitchesWatchdogAndNotice) {
+    Launch run(dataDir);
+    const Ref<Ads_Manager> manager = Ads_Manager::instance;
+    ASSERT_TRUE(manager.exists());
+    GameObject* root = run.engine.Find("AdsManager");
+    ASSERT_EQ(manager->gameObject(), root);
+    EXPECT_EQ(root->scene(), &run.engine.PersistentScene());
+    auto switches = run.engine.Find("AdsManager/RemoteConfiguration")->GetComponent<RemoteConfigurationSetting>();
+    EXPECT_EQ(manager->remoteSetting, Ref<RemoteConfigurationSetting>(switches));
+    EXPECT_EQ(switches->adsManager, manager);
+    EXPECT_EQ(manager->NoAdLoaded.get(), run.engine.Find("AdsManager/NoAdCanvas/NoAdLoaded"));
+    EXPECT_FALSE(manager->NoAdLoaded->activeSelf());
+    EXPECT_FALSE(manager->SdkKey.empty());
+    EXPECT_EQ(run.android->staticCalls(), (std::vector<std::string>{"ANRSupervisor.create", "ANRSupervisor.start"}));
+
+    run.engine.Step();
+    run.Press("Canvas/ConsentPanel/OkButton");
+    run.Until("MainMenu", 1000);
+    EXPECT_EQ(Ads_Manager::instance, manager);
+    EXPECT_TRUE(manager->remoteSetting.exists()) << "the switches travel with the manager";
+    EXPECT_EQ(RemoteConfigurationSetting::instance(), Ref<RemoteConfigurationSetting>(switches)) << "one component, started once";
+    EXPECT_EQ(run.android->staticCalls().size(), 2u);
+
+    std::vector<std::string> secrets{manager->SdkKey, manager->LovinBanner, manager->LovinInterstitial, manager->ADMOB_ID.ADMOB_APP_ID,
+                                     manager->ADMOB_ID.ADMOB_INTERTITIAL_AD_ID};
+    for (const auto& secret : secrets) {
+        for (const auto& e : Log::Entries()) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+        for (const auto& e : Trace::Events()) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+    }
 }
 
 TEST_F(StartupFlowTest, ALaterLaunchSkipsTheConsentAndEachStartSendsGameStart) {

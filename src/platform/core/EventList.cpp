@@ -6,6 +6,22 @@ namespace engine {
 
 void EventBase::Clear() { persistent_.clear(); }
 
+bool EventBase::Gone(const std::weak_ptr<const Object>& alive) {
+    const auto owner = alive.lock();
+    return !owner || owner->IsDestroyed();
+}
+
+int EventBase::FindMember(const MemberKey& key) const {
+    for (const auto& [id, m] : members_) {
+        // A listener whose object has gone does not count: a new object at the same address
+        // attaches afresh.
+        if (m.owner == key.owner && *m.methodType == *key.methodType && m.sameMethod(m.method.get(), key.method.get()) &&
+            !m.alive.expired())
+            return id;
+    }
+    return 0;
+}
+
 void EventBase::InvokePersistent(const Value& dynamicArg) const {
     if (persistent_.empty()) return;
     // A handler may rebind the list; run the bindings as they stood when it was raised.
@@ -24,6 +40,7 @@ int EventList::AddListener(std::function<void()> fn) {
 
 void EventList::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
+    ForgetMember(id);
 }
 
 void EventList::Invoke() const {
@@ -35,7 +52,7 @@ void EventList::Invoke() const {
 
 void EventList::Clear() {
     EventBase::Clear();
-    listeners_.clear();
+    RemoveAllListeners();
 }
 
 }  // namespace engine

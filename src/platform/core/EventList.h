@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,29 @@ protected:
     // contained: one that fails does not keep the others from being called.
     void InvokePersistent(const Value& dynamicArg) const;
 
+    // A listener attached as an object and one of its methods: attaching the same pair again
+    // adds nothing, and the listener does nothing once its object no longer exists.
+    struct MemberKey {
+        const Object* owner = nullptr;
+        std::weak_ptr<const Object> alive;
+        const std::type_info* methodType = nullptr;
+        std::shared_ptr<const void> method;
+        bool (*sameMethod)(const void*, const void*) = nullptr;
+    };
+    template <class C, class M>
+    static MemberKey KeyOf(C* owner, M method) {
+        const Object* o = owner;
+        return {o, o->weak_from_this(), &typeid(M), std::make_shared<M>(method),
+                [](const void* a, const void* b) { return *static_cast<const M*>(a) == *static_cast<const M*>(b); }};
+    }
+    // The id of the listener already attached under `key`, or 0.
+    int FindMember(const MemberKey& key) const;
+    void AddMember(int id, MemberKey key) { members_.emplace_back(id, std::move(key)); }
+    void ForgetMember(int id) {
+        std::erase_if(members_, [id](const auto& m) { return m.first == id; });
+    }
+    static bool Gone(const std::weak_ptr<const Object>& alive);
+
     // A listener added at run time, charged to the component whose callback added it.
     template <class Fn>
     struct Listener {
@@ -50,6 +75,7 @@ protected:
     }
 
     std::vector<PersistentCall> persistent_;
+    std::vector<std::pair<int, MemberKey>> members_;
 };
 
 // A parameterless scene event list.
@@ -58,8 +84,22 @@ public:
     static constexpr bool kPassesValue = false;
 
     int AddListener(std::function<void()> fn);
+    // `method` of `owner`, once however often it is attached; skipped once `owner` is gone.
+    template <class C>
+    int AddListener(C* owner, void (C::*method)()) {
+        MemberKey key = KeyOf(owner, method);
+        if (int id = FindMember(key)) return id;
+        const int id = AddListener([owner, method, alive = key.alive] {
+            if (!Gone(alive)) (owner->*method)();
+        });
+        AddMember(id, std::move(key));
+        return id;
+    }
     void RemoveListener(int id);
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveAllListeners() {
+        listeners_.clear();
+        members_.clear();
+    }
     size_t ListenerCount() const { return listeners_.size(); }
     void Invoke() const;
     void Clear() override;
@@ -90,10 +130,26 @@ public:
         listeners_.push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
         return nextId_++;
     }
+    // `method` of `owner`, once however often it is attached; skipped once `owner` is gone.
+    template <class C, class... As>
+        requires(sizeof...(As) == sizeof...(Ts))
+    int AddListener(C* owner, void (C::*method)(As...)) {
+        MemberKey key = KeyOf(owner, method);
+        if (int id = FindMember(key)) return id;
+        const int id = AddListener([owner, method, alive = key.alive](Ts... values) {
+            if (!Gone(alive)) (owner->*method)(values...);
+        });
+        AddMember(id, std::move(key));
+        return id;
+    }
     void RemoveListener(int id) {
         std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
+        ForgetMember(id);
     }
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveAllListeners() {
+        listeners_.clear();
+        members_.clear();
+    }
     size_t ListenerCount() const { return listeners_.size(); }
     void Invoke(Ts... values) const {
         if constexpr (kPassesValue) {
@@ -106,7 +162,7 @@ public:
     }
     void Clear() override {
         EventBase::Clear();
-        listeners_.clear();
+        RemoveAllListeners();
     }
 
 private:

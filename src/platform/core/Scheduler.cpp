@@ -9,6 +9,13 @@
 
 namespace engine {
 
+namespace {
+// The clocks are sums of frame steps, and their rounding leaves them a hair short of a time a
+// whole number of frames away (2 s is 120 frames, yet the sum after them can read
+// 1.9999999999999); what falls due within this much of now is due now. Far below any frame.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
+
 void Scheduler::ScheduleInvoke(std::shared_ptr<InvokeTask> task, double due) {
     Entry e;
     e.due = due;
@@ -63,7 +70,7 @@ void Scheduler::RunDue(int64_t frame, double gameNow, double gamePrev, double re
     };
     // Entries scheduled in this frame wait for the next one, whatever their time.
     auto takeHeap = [&](Heap& heap, double now, double prev) {
-        while (!heap.empty() && heap.top().due <= now && heap.top().frame < frame) {
+        while (!heap.empty() && heap.top().due <= now + kDueTolerance && heap.top().frame < frame) {
             Entry e = heap.top();
             heap.pop();
             e.order = fraction(e.due, prev, now);

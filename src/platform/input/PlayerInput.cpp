@@ -12,6 +12,7 @@
 #include "platform/packages/FirstPersonController.h"
 #include "platform/packages/TweenAnimation.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/sim/AdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 
@@ -119,6 +120,10 @@ bool CanUse(const FirstPersonController& rig, const GameObject* target, std::str
     return true;
 }
 
+constexpr const char* kCovered = ": an ad covers the screen";
+
+bool Covered() { return AdScreen::Current().Covered(); }
+
 }  // namespace
 
 PlayerInput* PlayerInput::Current() {
@@ -127,6 +132,7 @@ PlayerInput* PlayerInput::Current() {
 
 ActionResult PlayerInput::Tap(std::string_view pathOrLabel) {
     const std::string what = "tap " + std::string(pathOrLabel);
+    if (Covered()) return ActionResult::Refused(what + kCovered);
     Button* button = nullptr;
     if (GameObject* go = FindObject(pathOrLabel)) {
         button = go->GetComponent<Button>();
@@ -152,6 +158,7 @@ ActionResult PlayerInput::Tap(std::string_view pathOrLabel) {
 
 ActionResult PlayerInput::Slide(std::string_view path, float value) {
     const std::string what = fmt::format("slide {} {:g}", path, value);
+    if (Covered()) return ActionResult::Refused(what + kCovered);
     std::string why;
     GameObject* go = ShownObject(path, why);
     if (!go) return ActionResult::Refused(what + ": " + why);
@@ -168,6 +175,7 @@ ActionResult PlayerInput::Slide(std::string_view path, float value) {
 
 ActionResult PlayerInput::Travel(PhysicsMover& mover, std::string_view path, const char* verb) {
     const std::string what = std::string(verb) + " " + std::string(path);
+    if (Covered()) return ActionResult::Refused(what + kCovered);
     if (journey_) return ActionResult::Refused(what + ": still busy with " + journey_->what);
     std::string why;
     GameObject* target = ShownObject(path, why);
@@ -209,6 +217,7 @@ ActionResult PlayerInput::DriveTo(std::string_view path) {
 
 ActionResult PlayerInput::LookAt(std::string_view path) {
     const std::string what = "look " + std::string(path);
+    if (Covered()) return ActionResult::Refused(what + kCovered);
     FirstPersonController* rig = OnFootPlayer();
     if (!rig) return ActionResult::Refused(what + ": the player is not on foot");
     std::string why;
@@ -220,6 +229,7 @@ ActionResult PlayerInput::LookAt(std::string_view path) {
 
 ActionResult PlayerInput::Use(std::string_view path) {
     const std::string what = path.empty() ? "use" : "use " + std::string(path);
+    if (Covered()) return ActionResult::Refused(what + kCovered);
     FirstPersonController* rig = OnFootPlayer();
     if (!rig) return ActionResult::Refused(what + ": the player is not on foot");
     GameObject* target = nullptr;
@@ -237,6 +247,8 @@ ActionResult PlayerInput::Use(std::string_view path) {
 }
 
 ActionResult PlayerInput::Focus(bool hasFocus) {
+    // The ad took the focus, and gives it back when it is closed.
+    if (hasFocus && Covered()) return ActionResult::Refused(std::string("focus back") + kCovered + "; close it first");
     const bool now = focusQueued_.value_or(Engine::Current().HasFocus());
     if (now == hasFocus)
         return ActionResult::Refused(hasFocus ? "focus back: the application has focus" : "focus lost: the application has no focus");
@@ -255,6 +267,20 @@ ActionResult PlayerInput::Network(std::string_view state) {
     return ActionResult::Done();
 }
 
+ActionResult PlayerInput::Ad(std::string_view what) {
+    const std::string action = "ad " + std::string(what);
+    AdScreen& screen = AdScreen::Current();
+    if (what == "close" || what == "click") {
+        const bool acted = what == "close" ? screen.Close() : screen.Click();
+        return acted ? ActionResult::Done() : ActionResult::Refused(action + ": no full-screen ad is on the screen");
+    }
+    if (what != "click banner" && what != "click mrec") return ActionResult::Refused("ad: say close, click, click banner or click mrec");
+    if (screen.Covered()) return ActionResult::Refused(action + kCovered);
+    const bool banner = what == "click banner";
+    if (screen.ClickView(banner ? AdScreen::View::Banner : AdScreen::View::MediumRectangle)) return ActionResult::Done();
+    return ActionResult::Refused(action + (banner ? ": no banner is on the screen" : ": no medium rectangle is on the screen"));
+}
+
 void PlayerInput::CancelTravel() {
     if (journey_ && journey_->mover.exists()) journey_->mover->CancelTravel();
     journey_.reset();
@@ -270,6 +296,8 @@ void PlayerInput::Fail(std::string message) {
 }
 
 void PlayerInput::Apply(const Queued& action) {
+    // An ad may have come up since the action was queued.
+    if (Covered()) return Fail(action.what + kCovered);
     switch (action.kind) {
     case Kind::Tap: {
         if (!action.button.exists()) return Fail(action.what + ": the button is gone");

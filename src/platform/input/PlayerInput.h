@@ -48,6 +48,10 @@ public:
     ActionResult Focus(bool hasFocus);
     // "none", "carrier" or "wifi".
     ActionResult Network(std::string_view state);
+    // What the player does to an ad on the screen, at once: "close" or "click" the full-screen
+    // ad, "click banner", "click mrec". While a full-screen ad covers the screen, the game
+    // takes no tap, slide, use, walk, drive or look.
+    ActionResult Ad(std::string_view what);
 
     // Nothing queued and no journey under way.
     bool Idle() const { return queue_.empty() && !journey_; }

@@ -132,12 +132,12 @@ ActionResult WalkthroughRunner::Execute(std::string_view verb, std::string_view 
         return ActionResult::Refused("focus: say lost or back");
     }
     if (verb == "network") return input->Network(args);
+    if (verb == "ad") return AwaitApplied(input->Ad(args));
     if (verb == "quit") {
         Application::Quit();
         return ActionResult::Done();
     }
     if (auto it = commands_.find(verb); it != commands_.end()) return it->second(args);
-    if (verb == "ad") return ActionResult::Refused("ad " + std::string(args) + ": there is no ad layer to act on");
     return ActionResult::Refused("unknown action " + Quote(verb));
 }
 

@@ -17,7 +17,8 @@ namespace engine {
 // skipped.
 //   tap PATH|LABEL        slide PATH VALUE      walk PATH        drive PATH
 //   look PATH             use [PATH]            wait SECONDS     focus lost|back
-//   network none|carrier|wifi                   ad close|click   quit
+//   network none|carrier|wifi                   quit
+//   ad close|click|click banner|click mrec
 // `walk` and `drive` wait for arrival, `tap` and `use` for the frame that applies them, `wait`
 // for that many seconds of real time. An action that cannot happen stops the run; stop() says
 // where and why. The run also ends when the application asks to quit.
@@ -44,7 +45,7 @@ public:
         // "file:line: reason"
         std::string Message() const;
     };
-    // A command the platform layer does not know itself ("ad"), given the rest of its line.
+    // A command the platform layer does not know itself, given the rest of its line.
     using Command = std::function<ActionResult(std::string_view args)>;
 
     WalkthroughRunner();

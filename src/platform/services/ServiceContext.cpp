@@ -5,6 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
 #include "platform/services/sim/SimAndroidBridge.h"
+#include "platform/services/sim/SimAttribution.h"
+#include "platform/services/sim/SimFirstNetwork.h"
+#include "platform/services/sim/SimRemoteConfig.h"
+#include "platform/services/sim/SimSecondNetwork.h"
 
 namespace engine {
 
@@ -25,6 +29,26 @@ AnalyticsClient& ServiceContext::analytics() {
 AndroidBridge& ServiceContext::android() {
     if (!android_) android_ = std::make_unique<SimAndroidBridge>();
     return *android_;
+}
+
+FirstNetworkClient& ServiceContext::firstNetwork() {
+    if (!firstNetwork_) firstNetwork_ = std::make_unique<SimFirstNetwork>(adScreen_);
+    return *firstNetwork_;
+}
+
+SecondNetworkClient& ServiceContext::secondNetwork() {
+    if (!secondNetwork_) secondNetwork_ = std::make_unique<SimSecondNetwork>(adScreen_);
+    return *secondNetwork_;
+}
+
+RemoteConfigClient& ServiceContext::remoteConfig() {
+    if (!remoteConfig_) remoteConfig_ = std::make_unique<SimRemoteConfig>();
+    return *remoteConfig_;
+}
+
+AttributionClient& ServiceContext::attribution() {
+    if (!attribution_) attribution_ = std::make_unique<SimAttribution>();
+    return *attribution_;
 }
 
 }  // namespace engine

@@ -15,9 +15,11 @@
 
 using namespace engine;
 
-// Stands in for the remote configuration's start-up, which makes a component the instance.
+// Stands in for the remote configuration's start-up, which makes a component the instance; the
+// component itself never starts, so no fetch changes the switches the test sets.
 struct RemoteConfigurationSettingTestAccess {
     static void SetInstance(RemoteConfigurationSetting* c) {
+        c->SetEnabled(false);
         RemoteConfigurationSetting::instance_ = Ref<RemoteConfigurationSetting>(c);
     }
 };

@@ -256,4 +256,25 @@ TEST_F(SchedulingTest, WaitUntilGoesOnInTheFrameItsConditionIsFirstFoundTrue) {
     EXPECT_EQ(events, (std::vector<std::string>{"waiting", "went on@10"})) << "already true: within the start";
 }
 
+// Game time is a sum of frame steps whose rounding falls a hair short now and then; a delay of
+// a whole number of frames still runs in that frame, wherever in the run it starts.
+TEST_F(SchedulingTest, ADelayOfWholeFramesRunsInThatFrameWhereverTheRunStands) {
+    struct Delay {
+        float seconds;
+        int frames;
+    };
+    for (const Delay d : {Delay{0.05f, 3}, Delay{2.0f, 120}, Delay{2.2f, 132}, Delay{64.0f, 3840}}) {
+        SCOPED_TRACE(d.seconds);
+        for (int start = 0; start < 200; ++start) {
+            events.clear();
+            timed->Invoke("Ping", d.seconds);
+            const int64_t from = w.engine.frameCount();
+            w.Step(d.frames + 1);
+            ASSERT_EQ(events, std::vector<std::string>{"Ping@" + std::to_string(from + d.frames)}) << "from frame " << from;
+            // Start the next one at another point of the frame sum.
+            w.Step(start % 7);
+        }
+    }
+}
+
 }  // namespace

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WaitNegative", nullptr, "wait -1", "wait: a wait is not negative"},
         RefusalCase{"WaitPastTheFrameBound", nullptr, "wait 1e12",
                     "wait 1e12: longer than the 1000000 frames an action may take (16666.7 s at this frame time)"},
-        RefusalCase{"AdWithoutAdLayer", nullptr, "ad close", "ad close: there is no ad layer to act on"},
+        RefusalCase{"AdCloseWithNoAd", nullptr, "ad close", "ad close: no full-screen ad is on the screen"},
         RefusalCase{"UnknownAction", nullptr, "jump Shelf", "unknown action jump"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/WalkthroughRunner.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using input_test::InputWorld;
@@ -91,13 +92,13 @@ TEST_F(WalkthroughTest, QuitEndsTheRun) {
 
 TEST_F(WalkthroughTest, OtherLayersAddTheirOwnCommands) {
     std::vector<std::string> got;
-    runner.SetCommand("ad", [&](std::string_view args) {
+    runner.SetCommand("shake", [&](std::string_view args) {
         got.emplace_back(args);
-        return args == "click" ? ActionResult::Refused("ad click: no ad is showing") : ActionResult::Done();
+        return args == "hard" ? ActionResult::Refused("shake hard: the phone is on the table") : ActionResult::Done();
     });
-    EXPECT_FALSE(runner.RunText("ad close\nad click\n", "ads.txt"));
-    EXPECT_EQ(got, (Notes{"close", "click"}));
-    EXPECT_EQ(runner.stop()->Message(), "ads.txt:2: ad click: no ad is showing");
+    EXPECT_FALSE(runner.RunText("shake gently\nshake hard\n", "shakes.txt"));
+    EXPECT_EQ(got, (Notes{"gently", "hard"}));
+    EXPECT_EQ(runner.stop()->Message(), "shakes.txt:2: shake hard: the phone is on the table");
 }
 
 TEST_F(WalkthroughTest, NoActionTakesMoreFramesThanTheBound) {
@@ -175,7 +176,7 @@ TEST_F(WalkthroughTest, EveryLongStretchOfThePlayersWordsIsCutInARefusal) {
 }
 
 TEST_F(WalkthroughTest, ReadsFilesAndSaysWhenOneIsMissing) {
-    const std::string path = ::testing::TempDir() + "/walkthrough_test.txt";
+    const std::string path = testing_support::TempPath("walkthrough_test.txt").string();
     {
         std::ofstream out(path);
         out << "tap Play\r\nuse Shelf\r\n";

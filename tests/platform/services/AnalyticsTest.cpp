@@ -12,6 +12,7 @@
 #include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -28,8 +29,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = testing_support::TempPathForThisTest("analytics-");
         std::filesystem::remove_all(dir);
         ServiceContext::Current().dataDirectory = dir.string();
     }

@@ -16,8 +16,14 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/ServiceContext.h"
 #include "platform/services/sim/SimAnalyticsClient.h"
+#include "platform/services/sim/AdScreen.h"
 #include "platform/services/sim/SimAndroidBridge.h"
+#include "platform/services/sim/SimAttribution.h"
+#include "platform/services/sim/SimFirstNetwork.h"
+#include "platform/services/sim/SimRemoteConfig.h"
+#include "platform/services/sim/SimSecondNetwork.h"
 #include "support/TestWorld.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -41,6 +47,11 @@ void ChangeEverything(const std::string& dataDir) {
     services.settings.android.available = false;
     services.dataDirectory = dataDir;
     AnalyticsClient::Current().LogEvent("Game_Start");
+    FirstNetworkClient::Current().CreateBanner("banner", BannerPosition::TopCenter);
+    FirstNetworkClient::Current().ShowBanner("banner");
+    SecondNetworkClient::Current().CreateBannerView("banner-2", AdSize::Banner, AdPosition::Bottom);
+    RemoteConfigClient::Current().FetchConfigs(0, 0);
+    AttributionClient::Current().RecordAdRevenue("network", MediationNetwork::FirstNetwork, 1, "USD", {});
 }
 
 // Whether the running engine sees the platform as a fresh engine does.
@@ -61,14 +72,17 @@ void ExpectFresh(const char* when) {
     EXPECT_EQ(services.dataDirectory, "");
     EXPECT_TRUE(SimAnalyticsClient::Current().events().empty());
     EXPECT_TRUE(SimAndroidBridge::Current().steps().empty());
+    EXPECT_TRUE(SimFirstNetwork::Current().calls().empty());
+    EXPECT_TRUE(SimSecondNetwork::Current().calls().empty());
+    EXPECT_EQ(SimRemoteConfig::Current().fetchRequests(), 0);
+    EXPECT_TRUE(SimAttribution::Current().records().empty());
+    EXPECT_TRUE(AdScreen::Current().Describe().empty());
 }
 
 class ServiceContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = (std::filesystem::path(::testing::TempDir()) /
-               ("context-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                  .string();
+        dir = testing_support::TempPathForThisTest("context-").string();
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -9,6 +10,7 @@
 
 #include "platform/scene_io/ContentCheck.h"
 #include "platform/services/ServiceSettings.h"
+#include "support/TempPath.h"
 
 using namespace engine;
 
@@ -17,7 +19,7 @@ namespace {
 const std::string kProjectFile = std::string(DUSKROAD_SOURCE_DIR) + "/content/services.yaml";
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / name;
+    const auto path = testing_support::TempPath(name);
     std::ofstream(path) << text;
     return path.string();
 }
@@ -99,7 +101,7 @@ TEST_P(BrokenSettingsFileTest, EachProblemIsOneLineAtItsPlaceAndNothingIsApplied
     EXPECT_EQ(s.analytics.checkFrames, 9) << "a failed load changes nothing";
 
     // `duskroad check` says the same of the content's settings file.
-    const auto dir = std::filesystem::path(::testing::TempDir()) / (std::string("check-") + c.name);
+    const auto dir = testing_support::TempPath(std::string("check-") + c.name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "build.yaml") << "scenes: []\n";
@@ -133,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"list_for_a_number", "analytics:\n  checkFrames: [1]\n",
                  {":2:16: analytics.checkFrames: takes a whole number of 0 or more, not a list of 1 item"}},
         FileCase{"unknown_section", "analytic:\n  checkFrames: 1\n",
-                 {":1:1: unknown section 'analytic' (the sections are analytics, android)"}},
+                 {":1:1: unknown section 'analytic' (the sections are analytics, android, firstNetwork, secondNetwork, remoteConfig)"}},
         FileCase{"key_twice", "android:\n  failStep: a\n  failStep: b\n", {":3:3: key 'failStep' is given twice"}},
-        FileCase{"not_sections", "- a\n", {":1:1: the settings file holds sections (analytics, android), not a list of 1 item"}},
+        FileCase{"not_sections", "- a\n", {":1:1: the settings file holds sections (analytics, android, firstNetwork, secondNetwork, remoteConfig), not a list of 1 item"}},
         FileCase{"syntax", "analytics: {checkFrames: 2\n", {":2:1: YAML syntax: "}}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
@@ -167,7 +169,8 @@ TEST(ServiceSettingsTest, AWrongAssignmentNamesItsKeyAndWhatItTakesAndChangesNot
         {"nothing", "nothing: give KEY=VALUE, e.g. analytics.dependencyStatus=VALUE"},
         {"=1", "=1: give KEY=VALUE, e.g. analytics.dependencyStatus=VALUE"},
         {"android.colour=1", "android.colour: unknown setting 'android.colour' (android takes available, failStep, failMessage)"},
-        {"colour.x=1", "colour.x: unknown section 'colour' (the sections are analytics, android)"},
+        {"colour.x=1",
+         "colour.x: unknown section 'colour' (the sections are analytics, android, firstNetwork, secondNetwork, remoteConfig)"},
         {"analytics=1",
          "analytics: a section (dependencyStatus, checkFrames); set one of its keys, e.g. analytics.dependencyStatus=VALUE"},
         {"analytics.checkFrames.x=1", "analytics.checkFrames.x: analytics.checkFrames is a single setting, with no keys of its own"},
@@ -184,9 +187,33 @@ TEST(ServiceSettingsTest, AWrongAssignmentNamesItsKeyAndWhatItTakesAndChangesNot
 }
 
 TEST(ServiceSettingsTest, SectionsAndKeysComeFromTheRegistry) {
-    EXPECT_EQ(ServiceSettings::Sections(), (std::vector<std::string>{"analytics", "android"}));
-    EXPECT_EQ(ServiceSettings::Keys(), (std::vector<std::string>{"analytics.dependencyStatus", "analytics.checkFrames",
-                                                                 "android.available", "android.failStep", "android.failMessage"}));
+    EXPECT_EQ(ServiceSettings::Sections(),
+              (std::vector<std::string>{"analytics", "android", "firstNetwork", "secondNetwork", "remoteConfig"}));
+    const auto keys = ServiceSettings::Keys();
+    ASSERT_GE(keys.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 5),
+              (std::vector<std::string>{"analytics.dependencyStatus", "analytics.checkFrames", "android.available", "android.failStep",
+                                        "android.failMessage"}));
+    for (const char* k : {"firstNetwork.interstitial.fill", "firstNetwork.rewarded.watchSeconds", "secondNetwork.appOpen.show",
+                          "secondNetwork.adapters", "remoteConfig.values"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+}
+
+// The fill and show patterns and the served values are set as the program's options set them.
+TEST(ServiceSettingsTest, AdPatternsAndServedValuesTakeTheirDottedKeys) {
+    ServiceSettings s;
+    std::string error;
+    ASSERT_TRUE(ServiceSettings::Apply("firstNetwork.interstitial.fill=nofill, error,fill", s, error)) << error;
+    ASSERT_TRUE(ServiceSettings::Apply("secondNetwork.appOpen.show=fail,show", s, error)) << error;
+    ASSERT_TRUE(ServiceSettings::Apply("remoteConfig.values.AdInter=true", s, error)) << error;
+    ASSERT_TRUE(ServiceSettings::Apply("firstNetwork.banner.errorCode=NoNetwork", s, error)) << error;
+    EXPECT_EQ(s.firstNetwork.interstitial.fill, (std::vector<AdFill>{AdFill::nofill, AdFill::error, AdFill::fill}));
+    EXPECT_EQ(s.secondNetwork.appOpen.show, (std::vector<AdShow>{AdShow::fail, AdShow::show}));
+    EXPECT_EQ(s.remoteConfig.values.at("AdInter"), "true");
+    EXPECT_EQ(s.firstNetwork.banner.errorCode, AdErrorCode::NoNetwork);
+    EXPECT_FALSE(ServiceSettings::Apply("firstNetwork.interstitial.fill=fill,maybe", s, error));
+    EXPECT_EQ(error, "firstNetwork.interstitial.fill: item 2 takes one of fill, nofill, error (or its number), not 'maybe'");
+    EXPECT_EQ(s.firstNetwork.interstitial.fill.size(), 3u) << "a refused assignment changes nothing";
 }
 
 }  // namespace

@@ -33,15 +33,18 @@ void CompleteWhenDue(std::shared_ptr<AnalyticsClient::DependencyCheck> check, in
 // As the trace has always shown numbers: the shortest text that reads back the same.
 std::string TraceNumber(double value) { return std::isfinite(value) ? fmt::format("{}", value) : "null"; }
 
+// An ad unit is a setting that the trace never says: the revenue event's unit stays in
+// analytics.jsonl and out of its trace line.
+constexpr const char* kUntracedParameter = "ad_unit_name";
+
 std::string TraceText(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
-    if (parameters.empty()) return name;
-    std::string out = name + " (";
-    for (size_t i = 0; i < parameters.size(); ++i) {
-        const auto& p = parameters[i];
-        if (i) out += ", ";
-        out += p.name + "=" + (p.IsNumber() ? TraceNumber(std::get<double>(p.value)) : std::get<std::string>(p.value));
+    std::string list;
+    for (const auto& p : parameters) {
+        if (p.name == kUntracedParameter) continue;
+        if (!list.empty()) list += ", ";
+        list += p.name + "=" + (p.IsNumber() ? TraceNumber(std::get<double>(p.value)) : std::get<std::string>(p.value));
     }
-    return out + ")";
+    return list.empty() ? name : name + " (" + list + ")";
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace engine {
 
 // The analytics service off the phone. The dependency check completes on the main thread
 // after ServiceSettings' analytics.checkFrames frames, with analytics.dependencyStatus.
-// Every event, whether collection is enabled or not, is kept in memory, traced ("analytics")
-// and appended in order to analytics.jsonl in the data directory, one JSON object a line:
+// Every event, whether collection is enabled or not, is kept in memory, traced ("analytics",
+// leaving out the ad unit of an "ad_impression") and appended in order to analytics.jsonl in
+// the data directory, one JSON object a line:
 //   {"frame":12,"time":0.2,"event":"Game_Start","collection":false,"params":{}}
 class SimAnalyticsClient : public AnalyticsClient {
 public:

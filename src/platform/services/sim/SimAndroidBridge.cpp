@@ -86,8 +86,10 @@ void SimAndroidBridge::Call(AndroidHandle object, const std::string& method, con
 void SimAndroidBridge::CallStatic(AndroidHandle cls, const std::string& method, const std::vector<AndroidArg>& args) {
     Check(method);
     const Entry& c = Lookup(cls);
-    steps_.push_back("CallStatic " + c.className + "." + method + "(" + Describe(args) + ")");
+    const std::string call = c.className + "." + method + "(" + Describe(args) + ")";
+    steps_.push_back("CallStatic " + call);
     staticCalls_.push_back(c.className + "." + method);
+    Trace::Emit("android", call);
 }
 
 void SimAndroidBridge::Release(AndroidHandle handle) noexcept {

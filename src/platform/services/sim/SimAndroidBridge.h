@@ -19,7 +19,8 @@ namespace engine {
 //   Call android.app.Activity.startActivity(<android.content.Intent>)
 //   CallStatic ANRSupervisor.create()
 //   Release android.content.Intent
-// An activity started with an intent is traced ("android": "startActivity <action>").
+// An activity started with an intent is traced ("android": "startActivity <action>"), and so is
+// every static call that goes through ("android": "ANRSupervisor.create()").
 class SimAndroidBridge : public AndroidBridge {
 public:
     static constexpr const char* kPlayerClass = "app.duskroad.engine.Player";
