@@ -75,7 +75,7 @@ private:
     bool noUpdate_ = false;      // does not override Update
     bool noLateUpdate_ = false;  // does not override LateUpdate
     std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<std::shared_ptr<InvokeTask>> invokes_;  // pending ones, and some that ran or were cancelled
+    uint32_t firstInvoke_ = Scheduler::kNone;  // the pending delayed calls, listed by the scheduler
     int liveInvokes_ = 0;
 };
 

@@ -52,6 +52,10 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     ObjectPtr<T> GetComponentInParent() const;
+    // Calls `fn` on each component of type T here and below, in the order GetComponentsInChildren
+    // lists them, until it returns true; whether one did. Nothing is copied or kept.
+    template <class T, class F>
+    bool AnyInChildren(F&& fn, bool includeInactive = false) const;
 
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
@@ -113,6 +117,18 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
         child->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
+}
+
+template <class T, class F>
+bool GameObject::AnyInChildren(F&& fn, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && IsLive()) return false;
+    if (!includeInactive && !activeSelf_) return false;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed() && fn(*t)) return true;
+    }
+    for (const auto& child : transform_->Children())
+        if (child->AnyInChildren<T>(fn, includeInactive)) return true;
+    return false;
 }
 
 template <class T>

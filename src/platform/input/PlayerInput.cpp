@@ -296,24 +296,27 @@ void PlayerInput::Apply(const Queued& action) {
     }
 }
 
+// Runs every frame of a journey: the journey is read where it is kept.
 void PlayerInput::WatchJourney() {
     if (!journey_) return;
-    const Journey j = *journey_;
-    if (!j.mover.exists()) {
-        journey_.reset();
-        return Fail(j.what + ": the one travelling is gone");
-    }
+    const Journey& j = *journey_;
+    if (!j.mover.exists()) return EndJourney(": the one travelling is gone");
     switch (j.mover->travel()) {
     case PhysicsMover::Travel::Underway:
         return;
     case PhysicsMover::Travel::Stopped:
-        journey_.reset();
-        return Fail(j.what + ": stopped short, " + j.mover->travelNote());
+        return EndJourney(": stopped short, " + j.mover->travelNote());
     case PhysicsMover::Travel::Arrived:
     case PhysicsMover::Travel::Idle:
         journey_.reset();
         return;
     }
+}
+
+void PlayerInput::EndJourney(const std::string& why) {
+    std::string message = std::move(journey_->what) + why;
+    journey_.reset();
+    Fail(std::move(message));
 }
 
 void PlayerInput::Run(Stage) {
