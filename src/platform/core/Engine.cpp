@@ -1,10 +1,12 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FrameAllocations.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
@@ -45,6 +47,8 @@ Engine::Engine(EngineOptions options) : options_(options), active_(std::make_uni
         return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
     });
     for (const auto& e : entries) systems_.emplace_back(e.stage, e.factory());
+    // Room for every kind of system, so that finding one in a frame grows nothing.
+    systemsByKind_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -61,6 +65,7 @@ Engine::~Engine() {
     scheduler_.Clear();
     for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
     systems_.clear();
+    systemsByKind_.clear();
     behaviours_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
@@ -91,6 +96,12 @@ void Engine::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 // ---- frame -------------------------------------------------------------------------------
 
 void Engine::Step() {
+    // The frame's own allocations are counted by a test (see FrameAllocations).
+    struct FrameScope {
+        bool outer = FrameAllocations::inFrame_, outerExcused = FrameAllocations::frameExcused_;
+        FrameScope() { FrameAllocations::inFrame_ = true, FrameAllocations::frameExcused_ = false; }
+        ~FrameScope() { FrameAllocations::inFrame_ = outer, FrameAllocations::frameExcused_ = outerExcused; }
+    } frameScope;
     ++frame_;
     // What is scheduled from here on, Starts and Updates included, belongs to this frame.
     scheduler_.currentFrame_ = frame_;
@@ -194,6 +205,17 @@ void Engine::RunSystems(Stage stage) {
     }
 }
 
+size_t Engine::NewSystemKind() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+System* Engine::KeepSystem(size_t kind, System* system) const {
+    if (kind >= systemsByKind_.size()) systemsByKind_.resize(kind + 1);
+    systemsByKind_[kind] = {true, system};
+    return system;
+}
+
 System* Engine::FindSystem(const std::function<bool(System&)>& pred) const {
     for (const auto& [s, sys] : systems_)
         if (pred(*sys)) return sys.get();
@@ -247,7 +269,7 @@ void Engine::ActivateTree(GameObject& go) {
     auto comps = go.components_;
     for (auto& c : comps) {
         if (!go.activeInHierarchy_) return;  // a callback switched the object off again
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = ObjectCast<Behaviour>(c.get());
         if (!b || b->IsDestroyed()) continue;
         WakeComponent(*b);
         if (b->enabled_ && go.activeInHierarchy_) EnableComponent(*b);
@@ -263,7 +285,7 @@ void Engine::DeactivateTree(GameObject& go) {
     go.activeInHierarchy_ = false;
     auto comps = go.components_;
     for (auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = ObjectCast<Behaviour>(c.get());
         if (!b) continue;
         DisableComponent(*b);
         b->StopAllRoutines();
@@ -293,6 +315,8 @@ void Engine::Unlink(GameObject& go) {
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, self);
         go.transform_->parent_ = nullptr;
+        go.transform_->Moved();
+        ++GameObject::structureEpoch_;
     } else if (go.scene_) {
         std::erase(go.scene_->roots_, self);
     }
@@ -327,15 +351,15 @@ void Engine::Destroy(Object* object) {
         Log::Warning("Destroy of an object that is already destroyed ignored");
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = ObjectCast<GameObject>(object)) {
         if (go->pendingDestroy_) return;
         auto mark = [](const auto& self, GameObject& g) -> void {
             g.pendingDestroy_ = true;
             for (auto& ch : g.transform_->children_) self(self, *ch);
         };
         mark(mark, *go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
+    } else if (auto* c = ObjectCast<Component>(object)) {
+        if (ObjectCast<Transform>(c)) {
             Log::Warning("A transform cannot be destroyed on its own; destroy its object");
             return;
         }
@@ -347,12 +371,12 @@ void Engine::Destroy(Object* object) {
 
 void Engine::DestroyNow(Object& object) {
     if (object.IsDestroyed()) return;
-    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    if (auto* go = ObjectCast<GameObject>(&object)) {
         if (go->activeInHierarchy_) Trace::Emit("active", go->Path() + " off");
         DestroyTree(*go, true);
         return;
     }
-    if (auto* c = dynamic_cast<Component*>(&object)) {
+    if (auto* c = ObjectCast<Component>(&object)) {
         GameObject* owner = c->gameObject_;
         auto keep = c->shared_from_this();
         DestroyComponentNow(*c, true);
@@ -364,7 +388,7 @@ void Engine::DestroyNow(Object& object) {
 
 void Engine::DestroyComponentNow(Component& c, bool callbacks) {
     if (c.IsDestroyed()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = ObjectCast<Behaviour>(&c)) {
         if (callbacks) DisableComponent(*b);
         b->StopAllRoutines();
         b->CancelInvoke();
@@ -373,6 +397,7 @@ void Engine::DestroyComponentNow(Component& c, bool callbacks) {
         LifecycleChanged();
     }
     c.MarkDestroyed();
+    ++GameObject::structureEpoch_;
 }
 
 void Engine::DestroyTree(GameObject& go, bool callbacks, bool unlink) {
@@ -417,8 +442,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         auto dst = GameObject::Create(src.GetName()).shared();
         dst->tag_ = src.tag_;
         dst->activeSelf_ = src.activeSelf_;
-        dst->transform_->localPosition_ = src.transform_->localPosition_;
-        dst->transform_->localRotation_ = src.transform_->localRotation_;
+        dst->transform_->SetLocalPosition(src.transform_->localPosition_);
+        dst->transform_->SetLocalRotation(src.transform_->localRotation_);
         map[&src] = dst;
         map[src.transform_] = dst->transform_->shared_from_this();
         for (const auto& c : src.components_) {
@@ -442,7 +467,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     auto root = cloneTree(cloneTree, original);
     // References into the original tree now point into the copy.
     for (auto& [src, dst] : map) {
-        if (auto* c = dynamic_cast<Component*>(dst.get())) {
+        if (auto* c = ObjectCast<Component>(dst.get())) {
             VisitObjectRefs(*c, [&](Ref<Object>& r) {
                 auto it = map.find(r.get());
                 if (it != map.end()) r = Ref<Object>(it->second);
@@ -451,6 +476,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     }
     if (parent) {
         root->transform_->parent_ = parent;
+        root->transform_->Moved();
+        ++GameObject::structureEpoch_;
         parent->children_.push_back(root);
         SetSceneRecursive(*root, parent->gameObject()->scene_);
         if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) {
@@ -514,6 +541,8 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::CarryOutLoad() {
+    // Building a scene makes its objects.
+    FrameAllocations::ExcuseThisFrame();
     const std::string name = pendingLoad_->first;
     const int index = pendingLoad_->second;
     pendingLoad_.reset();

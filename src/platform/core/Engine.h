@@ -126,8 +126,13 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
     System* FindSystem(const std::function<bool(System&)>& pred) const;
+    // The first system of type S: looked for once per engine, then kept.
     template <class S>
-    S* GetSystem() const { return static_cast<S*>(FindSystem([](System& s) { return dynamic_cast<S*>(&s) != nullptr; })); }
+    S* GetSystem() const {
+        static const size_t kind = NewSystemKind();
+        if (kind < systemsByKind_.size() && systemsByKind_[kind].known) return static_cast<S*>(systemsByKind_[kind].system);
+        return static_cast<S*>(KeepSystem(kind, FindSystem([](System& s) { return dynamic_cast<S*>(&s) != nullptr; })));
+    }
 
     // Behaviours in creation order (those that have woken).
     size_t BehaviourCount() const { return behaviours_.size(); }
@@ -163,6 +168,8 @@ private:
     void DestroyTree(GameObject& go, bool callbacks, bool unlink = true);
     void DestroyComponentNow(Component& c, bool callbacks);
     void RunSystems(Stage stage);
+    static size_t NewSystemKind();
+    System* KeepSystem(size_t kind, System* system) const;
     void Unlink(GameObject& go);
     void SetSceneRecursive(GameObject& go, Scene* scene);
 
@@ -193,6 +200,11 @@ private:
     std::vector<bool> pendingFocus_;
     Scheduler scheduler_;
     std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;
+    struct KnownSystem {
+        bool known = false;
+        System* system = nullptr;
+    };
+    mutable std::vector<KnownSystem> systemsByKind_;  // by the number NewSystemKind gave the type
     SlotStore slots_;
 };
 

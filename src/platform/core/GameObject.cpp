@@ -16,9 +16,13 @@ GameObject::GameObject() = default;
 // Components and children kept alive by references outlive their object: they must not point
 // back at freed memory.
 GameObject::~GameObject() {
+    ++structureEpoch_;
     for (auto& c : components_) c->gameObject_ = nullptr;
     if (transform_) {
-        for (auto& child : transform_->children_) child->transform_->parent_ = nullptr;
+        for (auto& child : transform_->children_) {
+            child->transform_->parent_ = nullptr;
+            child->transform_->Moved();
+        }
     }
 }
 
@@ -56,6 +60,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
+    ++structureEpoch_;
     c->gameObject_ = this;
     components_.push_back(std::move(c));
 }
@@ -74,7 +79,7 @@ ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
     Component* raw = c.get();
     AttachComponent(c);
     if (IsLive() && activeInHierarchy_ && Engine::HasCurrent()) {
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (auto* b = ObjectCast<Behaviour>(raw)) {
             Engine::Current().WakeComponent(*b);
             if (activeInHierarchy_ && b->enabled()) Engine::Current().EnableComponent(*b);
         }

@@ -65,12 +65,18 @@ public:
     // The object's path from its scene root: "Level2/DemiCar".
     std::string Path() const;
 
+    // Changes whenever any object gains or loses a component or moves to another parent: what is
+    // found by walking the tree (a collider's rigid body) is kept while it stays.
+    static uint64_t StructureEpoch() { return structureEpoch_; }
+
 private:
     friend class Engine;
     friend class Transform;
     void AttachComponent(std::shared_ptr<Component> c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    static inline uint64_t structureEpoch_ = 1;
 
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
@@ -89,7 +95,7 @@ ObjectPtr<T> GameObject::AddComponent() {
 template <class T>
 ObjectPtr<T> GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) return t;
     }
     return nullptr;
 }
@@ -98,7 +104,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     }
     return out;
 }
@@ -108,7 +114,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !activeInHierarchy_ && IsLive()) return;
     if (!includeInactive && !activeSelf_) return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) {
             out.push_back(t);
             if (firstOnly) return;
         }
@@ -124,7 +130,7 @@ bool GameObject::AnyInChildren(F&& fn, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && IsLive()) return false;
     if (!includeInactive && !activeSelf_) return false;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed() && fn(*t)) return true;
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed() && fn(*t)) return true;
     }
     for (const auto& child : transform_->Children())
         if (child->AnyInChildren<T>(fn, includeInactive)) return true;

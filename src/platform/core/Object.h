@@ -18,6 +18,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    using EngineSelf = Object;
     static const TypeInfo& StaticType();
     virtual const TypeInfo& GetType() const;
 

@@ -13,20 +13,44 @@ ENGINE_REGISTER(Transform) {
     t.Field("localRotation", &Transform::localRotation_);
 }
 
+void Transform::Moved() {
+    ++poseVersion_;
+    if (dirty_) return;
+    dirty_ = true;
+    for (const auto& child : children_) child->transform_->Moved();
+}
+
+void Transform::Clean() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->Clean();
+        worldPosition_ = parent_->worldPosition_ + Quat::Rotate(parent_->worldRotation_, localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->position() + Quat::Rotate(parent_->rotation(), localPosition_) : localPosition_;
+    Clean();
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    Clean();
+    return worldRotation_;
 }
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? Quat::Rotate(Quat::Inverse(parent_->rotation()), world - parent_->position()) : world;
+    Moved();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation_ = parent_ ? Quat::Inverse(parent_->rotation()) * world : world;
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -111,6 +135,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     else if (parent_) std::erase(parent_->children_, self);
 
     parent_ = parent;
+    Moved();
+    ++GameObject::structureEpoch_;
     if (parent) {
         parent->children_.push_back(self);
         if (Engine::HasCurrent()) Engine::Current().SetSceneRecursive(*go, parent->gameObject()->scene());

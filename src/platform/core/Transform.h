@@ -11,6 +11,10 @@ namespace engine {
 
 // Position and rotation of a game object, relative to its parent (local) and to the world.
 // The transform's children are the object's child objects; a parent owns its children.
+//
+// The world pose is kept and worked out again only after a move of the transform or of one
+// above it: a move marks the transform and everything below it, and stops where it finds one
+// marked already (all below a marked one are marked too).
 class Transform : public Component {
     ENGINE_OBJECT(Transform, Component)
 public:
@@ -22,8 +26,14 @@ public:
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 eulerAngles() const;
 
     Vector3 forward() const;
@@ -46,11 +56,23 @@ public:
 
     const std::vector<std::shared_ptr<GameObject>>& Children() const { return children_; }
 
+    // Changes whenever the world pose may have: what is worked out from the pose (a collider's
+    // volume) is kept while it stays.
+    uint64_t poseVersion() const { return poseVersion_; }
+
 private:
     friend class GameObject;
     friend class Engine;
+    // The local pose or the parent changed.
+    void Moved();
+    void Clean() const;
+
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = true;
+    uint64_t poseVersion_ = 0;
     Transform* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
 };

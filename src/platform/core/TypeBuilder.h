@@ -178,6 +178,7 @@ struct TypeRegistrar {
 #define ENGINE_OBJECT(Type, BaseType)                                        \
 public:                                                                      \
     using Super = BaseType;                                                  \
+    using EngineSelf = Type;                                                 \
     static const ::engine::TypeInfo& StaticType();                          \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
     static void RegisterType(::engine::TypeBuilder<Type>& t);               \

@@ -27,4 +27,11 @@ private:
     std::vector<Ref<PhysicsMover>> running_;
 };
 
+// The system of one order, a type of its own so that the engine finds it once.
+template <int Order>
+class MotionStage final : public MotionSystem {
+public:
+    MotionStage() : MotionSystem(Order) {}
+};
+
 }  // namespace engine

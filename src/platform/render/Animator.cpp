@@ -116,7 +116,7 @@ void Animator::RunIKPasses() {
         components.assign(gameObject()->Components().begin(), gameObject()->Components().end());
         for (const auto& c : components) {
             if (!isActiveAndEnabled()) break;  // a pass switched the animator off
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = ObjectCast<Behaviour>(c.get());
             if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
             Engine::Safely("OnAnimatorIK", b, [&] { b->OnAnimatorIK(layer); });
         }

@@ -42,7 +42,7 @@ void Camera::Render() {
     // A copy: a pass may add components to the object.
     components.assign(gameObject()->Components().begin(), gameObject()->Components().end());
     for (const auto& c : components) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = ObjectCast<Behaviour>(c.get());
         if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
         destination.Resize(picture.width(), picture.height());
         const uint64_t untouched = destination.version();
