@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <class>
+class SlotList;
 class GameObject;
 class Transform;
 
@@ -32,7 +34,10 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class>
+    friend class SlotList;
     GameObject* gameObject_ = nullptr;
+    size_t slot_ = 0;  // place in its object's list
     bool pendingDestroy_ = false;
 };
 

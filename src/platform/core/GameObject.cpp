@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
@@ -17,9 +18,9 @@ GameObject::GameObject() = default;
 // back at freed memory.
 GameObject::~GameObject() {
     ++structureEpoch_;
-    for (auto& c : components_) c->gameObject_ = nullptr;
+    for (auto& c : components_.All()) c->gameObject_ = nullptr;
     if (transform_) {
-        for (auto& child : transform_->children_) {
+        for (auto& child : transform_->children_.All()) {
             child->transform_->parent_ = nullptr;
             child->transform_->Moved();
         }
@@ -62,7 +63,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
     ++structureEpoch_;
     c->gameObject_ = this;
-    components_.push_back(std::move(c));
+    components_.Add(std::move(c));
 }
 
 ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
@@ -89,13 +90,14 @@ ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
 
 int GameObject::SendMessage(std::string_view method) {
     int n = 0;
-    auto comps = components_;
-    for (const auto& c : comps) {
+    const ListCopy<Component> comps(components_.All());
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
         if (c->IsDestroyed()) continue;
         const MethodInfo* m = c->GetType().FindMethod(method);
         if (m && m->call && m->arg == ArgKind::None) {
             // Each component answers on its own: one that fails does not keep the others from it.
-            Engine::Safely("message", method, c.get(), [&] { m->call(c.get(), Value()); });
+            Engine::Safely("message", method, c, [&] { m->call(c, Value()); });
             ++n;
         }
     }

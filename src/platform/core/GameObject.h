@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SlotList.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ public:
     template <class T, class F>
     bool AnyInChildren(F&& fn, bool includeInactive = false) const;
 
-    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_.All(); }
 
     // Calls the method registered as `method` on every component that has one. Returns how many did.
     int SendMessage(std::string_view method);
@@ -72,6 +73,8 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    template <class>
+    friend class SlotList;
     void AttachComponent(std::shared_ptr<Component> c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -84,7 +87,8 @@ private:
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::shared_ptr<Component>> components_;
+    SlotList<Component> components_;
+    size_t slot_ = 0;  // place among its parent's children or its scene's top-level objects
 };
 
 template <class T>
@@ -94,7 +98,7 @@ ObjectPtr<T> GameObject::AddComponent() {
 
 template <class T>
 ObjectPtr<T> GameObject::GetComponent() const {
-    for (const auto& c : components_) {
+    for (const auto& c : components_.All()) {
         if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) return t;
     }
     return nullptr;
@@ -103,7 +107,7 @@ ObjectPtr<T> GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_) {
+    for (const auto& c : components_.All()) {
         if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     }
     return out;
@@ -113,7 +117,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && IsLive()) return;
     if (!includeInactive && !activeSelf_) return;
-    for (const auto& c : components_) {
+    for (const auto& c : components_.All()) {
         if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) {
             out.push_back(t);
             if (firstOnly) return;
@@ -129,7 +133,7 @@ template <class T, class F>
 bool GameObject::AnyInChildren(F&& fn, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && IsLive()) return false;
     if (!includeInactive && !activeSelf_) return false;
-    for (const auto& c : components_) {
+    for (const auto& c : components_.All()) {
         if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed() && fn(*t)) return true;
     }
     for (const auto& child : transform_->Children())

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/BlockPool.h"
+
 namespace engine {
 
 class TypeInfo;
@@ -54,7 +56,7 @@ void ReleaseAllObjects();
 
 template <class T, class... A>
 std::shared_ptr<T> MakeObject(A&&... args) {
-    auto p = std::make_shared<T>(std::forward<A>(args)...);
+    auto p = MakePooled<T>(std::forward<A>(args)...);
     TrackObject(p);
     return p;
 }

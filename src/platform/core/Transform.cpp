@@ -17,7 +17,7 @@ void Transform::Moved() {
     ++poseVersion_;
     if (dirty_) return;
     dirty_ = true;
-    for (const auto& child : children_) child->transform_->Moved();
+    for (const auto& child : children_.All()) child->transform_->Moved();
 }
 
 void Transform::Clean() const {
@@ -69,9 +69,11 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Quat::Rotate(Quat::Inverse(rotation()), world - position());
 }
 
+const std::vector<std::shared_ptr<GameObject>>& Transform::Children() const { return children_.All(); }
+
 ObjectPtr<Transform> Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)]->transform();
+    return children_.All()[static_cast<size_t>(index)]->transform();
 }
 
 ObjectPtr<Transform> Transform::Find(std::string_view path) const {
@@ -80,7 +82,7 @@ ObjectPtr<Transform> Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (const auto& c : cur->children_)
+        for (const auto& c : cur->children_.All())
             if (c->GetName() == part) { next = c->transform(); break; }
         if (!next) return nullptr;
         cur = next;
@@ -105,14 +107,11 @@ int Transform::GetSiblingIndex() const {
     if (!parent_) {
         const GameObject* go = gameObject();
         if (!go->scene()) return 0;
-        const auto& roots = go->scene()->Roots();
-        for (size_t i = 0; i < roots.size(); ++i)
-            if (roots[i].get() == go) return static_cast<int>(i);
-        return 0;
+        const size_t at = go->scene()->roots_.IndexOf(*go);
+        return at < go->scene()->roots_.Size() ? static_cast<int>(at) : 0;
     }
-    for (size_t i = 0; i < parent_->children_.size(); ++i)
-        if (parent_->children_[i].get() == gameObject()) return static_cast<int>(i);
-    return 0;
+    const size_t at = parent_->children_.IndexOf(*gameObject());
+    return at < parent_->children_.Size() ? static_cast<int>(at) : 0;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -132,17 +131,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     std::shared_ptr<GameObject> self = std::static_pointer_cast<GameObject>(go->shared_from_this());
     if (Engine::HasCurrent()) Engine::Current().Unlink(*go);
-    else if (parent_) std::erase(parent_->children_, self);
+    else if (parent_) parent_->children_.Remove(*go);
 
     parent_ = parent;
     Moved();
     ++GameObject::structureEpoch_;
     if (parent) {
-        parent->children_.push_back(self);
+        parent->children_.Add(self);
         if (Engine::HasCurrent()) Engine::Current().SetSceneRecursive(*go, parent->gameObject()->scene());
     } else if (Engine::HasCurrent() && go->scene()) {
         Scene* target = go->scene();
-        target->roots_.push_back(self);
+        target->roots_.Add(self);
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SlotList.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -46,7 +47,7 @@ public:
     // Moves the object under `parent` (none: to the top of its scene), keeping its world pose
     // unless `worldPositionStays` is false.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.Size()); }
     // None past the last child.
     ObjectPtr<Transform> GetChild(int index) const;
     ObjectPtr<Transform> Find(std::string_view path) const;  // "Child/Grandchild"
@@ -54,7 +55,7 @@ public:
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
 
-    const std::vector<std::shared_ptr<GameObject>>& Children() const { return children_; }
+    const std::vector<std::shared_ptr<GameObject>>& Children() const;
 
     // Changes whenever the world pose may have: what is worked out from the pose (a collider's
     // volume) is kept while it stays.
@@ -74,7 +75,7 @@ private:
     mutable bool dirty_ = true;
     uint64_t poseVersion_ = 0;
     Transform* parent_ = nullptr;
-    std::vector<std::shared_ptr<GameObject>> children_;
+    SlotList<GameObject> children_;
 };
 
 }  // namespace engine
