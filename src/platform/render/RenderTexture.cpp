@@ -79,6 +79,14 @@ void RenderTexture::Resize(int width, int height, const Color& fill) {
     Touch();
 }
 
+Color* RenderTexture::Overwrite(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    Touch();
+    return pixels_.data();
+}
+
 bool RenderTexture::operator==(const RenderTexture& other) const {
     return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
 }
