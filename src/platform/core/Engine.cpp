@@ -509,19 +509,6 @@ ObjectPtr<GameObject> Engine::Find(std::string_view path) const {
     return nullptr;
 }
 
-void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    auto visit = [&](const auto& self, GameObject& go) -> void {
-        if (go.IsDestroyed() || (!includeInactive && !go.activeInHierarchy())) return;
-        fn(go);
-        const ListCopy<GameObject> children(go.transform()->Children());
-        for (size_t i = 0; i < children.size(); ++i) self(self, *children[i]);
-    };
-    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
-        const ListCopy<GameObject> roots(s->Roots());
-        for (size_t i = 0; i < roots.size(); ++i) visit(visit, *roots[i]);
-    }
-}
-
 // ---- scenes ------------------------------------------------------------------------------
 
 void Engine::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }

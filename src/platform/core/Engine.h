@@ -10,6 +10,7 @@
 
 #include "platform/core/Callback.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
@@ -118,7 +119,9 @@ public:
     ObjectPtr<GameObject> Find(std::string_view path) const;
     template <class T>
     ObjectPtr<T> FindFirstActive() const;
-    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    // Every object, parents before their children; `fn` may change the tree as it goes.
+    template <class F>
+    void ForEachObject(F&& fn, bool includeInactive = true) const;
 
     // Application focus, delivered at the next frame's platform-event point.
     void QueueFocus(bool hasFocus) { pendingFocus_.push_back(hasFocus); }
@@ -207,6 +210,20 @@ private:
     mutable std::vector<KnownSystem> systemsByKind_;  // by the number NewSystemKind gave the type
     SlotStore slots_;
 };
+
+template <class F>
+void Engine::ForEachObject(F&& fn, bool includeInactive) const {
+    auto visit = [&](const auto& self, GameObject& go) -> void {
+        if (go.IsDestroyed() || (!includeInactive && !go.activeInHierarchy())) return;
+        fn(go);
+        const ListCopy<GameObject> children(go.transform()->Children());
+        for (size_t i = 0; i < children.size(); ++i) self(self, *children[i]);
+    };
+    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
+        const ListCopy<GameObject> roots(s->Roots());
+        for (size_t i = 0; i < roots.size(); ++i) visit(visit, *roots[i]);
+    }
+}
 
 template <class T>
 ObjectPtr<T> Engine::FindFirstActive() const {

@@ -47,6 +47,12 @@ public:
     ObjectPtr<T> GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same without making a list: `for (Button* b : go.EachComponent<Button>())`. The
+    // object's components must not change while they are walked.
+    template <class T>
+    class Each;
+    template <class T>
+    Each<T> EachComponent() const { return Each<T>(components_.All()); }
     template <class T>
     ObjectPtr<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -95,6 +101,36 @@ template <class T>
 ObjectPtr<T> GameObject::AddComponent() {
     return static_cast<T*>(AddComponent(T::StaticType()).get());
 }
+
+template <class T>
+class GameObject::Each {
+    using Items = std::vector<std::shared_ptr<Component>>;
+
+public:
+    class Iterator {
+    public:
+        Iterator(Items::const_iterator at, Items::const_iterator end) : at_(at), end_(end) { Settle(); }
+        T* operator*() const { return ObjectCast<T>(at_->get()); }
+        Iterator& operator++() {
+            ++at_;
+            Settle();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+
+    private:
+        void Settle() {
+            while (at_ != end_ && (!ObjectCast<T>(at_->get()) || (*at_)->IsDestroyed())) ++at_;
+        }
+        Items::const_iterator at_, end_;
+    };
+    explicit Each(const Items& items) : items_(items) {}
+    Iterator begin() const { return {items_.begin(), items_.end()}; }
+    Iterator end() const { return {items_.end(), items_.end()}; }
+
+private:
+    const Items& items_;
+};
 
 template <class T>
 ObjectPtr<T> GameObject::GetComponent() const {

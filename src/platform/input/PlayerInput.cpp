@@ -64,7 +64,7 @@ std::string WhyButtonRefuses(const Button& b) {
     if (!b.interactable) return "the button is not interactable";
     // A pop-up that slides in is not there to be tapped before it has arrived.
     for (Transform* t = b.transform(); t; t = t->parent()) {
-        for (TweenAnimation* tween : t->gameObject()->GetComponents<TweenAnimation>())
+        for (TweenAnimation* tween : t->gameObject()->EachComponent<TweenAnimation>())
             if (!tween->InView())
                 return "the button is not in view yet: the tween of " + Quote(t->gameObject()->Path()) +
                        (tween->isPlaying() ? " is still bringing it in" : " has not brought it in");
@@ -78,7 +78,7 @@ bool UseButtonShown(const FirstPersonController& rig, std::string& why) {
     const Button* hidden = nullptr;
     bool shown = false;
     Engine::Current().ForEachObject([&](GameObject& g) {
-        for (Button* b : g.GetComponents<Button>()) {
+        for (Button* b : g.EachComponent<Button>()) {
             const bool bound = std::any_of(b->onClick.Persistent().begin(), b->onClick.Persistent().end(),
                                            [&](const PersistentCall& c) { return c.target.get() == &rig && c.method == "Use"; });
             if (!bound) continue;
@@ -135,7 +135,7 @@ ActionResult PlayerInput::Tap(std::string_view pathOrLabel) {
         // By label: the first one that takes a press, else the first at all, to say why not.
         Button* any = nullptr;
         Engine::Current().ForEachObject([&](GameObject& g) {
-            for (Button* b : g.GetComponents<Button>()) {
+            for (Button* b : g.EachComponent<Button>()) {
                 if (b->label != pathOrLabel) continue;
                 if (!any) any = b;
                 if (!button && WhyButtonRefuses(*b).empty()) button = b;

@@ -16,6 +16,12 @@ namespace {
 
 }  // namespace
 
+MotionSystem::MotionSystem(int order) : order_(order) {
+    // Room for a game's movers, so that one joining in a frame grows nothing.
+    movers_.reserve(64);
+    running_.reserve(64);
+}
+
 MotionSystem* MotionSystem::For(int order) {
     if (!Engine::HasCurrent()) return nullptr;
     // The orders the package's movers declare (PhysicsMover::MotionOrder).

@@ -13,7 +13,7 @@ class PhysicsMover;
 // order 10, cars at 20, ahead of trigger detection at 100.
 class MotionSystem : public System {
 public:
-    explicit MotionSystem(int order) : order_(order) {}
+    explicit MotionSystem(int order);
     static MotionSystem* For(int order);
 
     void Run(Stage stage) override;

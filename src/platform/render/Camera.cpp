@@ -54,7 +54,11 @@ void Camera::Render() {
     ++renderCount_;
 }
 
-void Camera::OnEnable() { RenderStage::Join(this); }
+void Camera::OnEnable() {
+    // Room for the pictures a frame passes between is made now, not in the frames that render.
+    for (RenderTexture* image : {&pictureSpare_, &destinationSpare_, &lastImage_}) image->Reserve(imageWidth, imageHeight);
+    RenderStage::Join(this);
+}
 
 void Camera::OnDisable() { RenderStage::Leave(this); }
 

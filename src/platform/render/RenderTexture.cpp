@@ -79,6 +79,10 @@ void RenderTexture::Resize(int width, int height, const Color& fill) {
     Touch();
 }
 
+void RenderTexture::Reserve(int width, int height) {
+    pixels_.reserve(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
+}
+
 Color* RenderTexture::Overwrite(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
