@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -98,34 +98,19 @@ BENCHMARK_CAPTURE(BM_Destroy, Colliders, Kind::Colliders)->Arg(1000)->Arg(4000)-
 BENCHMARK_CAPTURE(BM_Create, Children, Kind::Children)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
 BENCHMARK_CAPTURE(BM_Destroy, Children, Kind::Children)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
 
-// Prints the runs as usual and keeps each one's cost per item, by case.
-class PerItemReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            auto it = r.counters.find("ns_per_item");
-            if (it == r.counters.end() || r.error_occurred) continue;
-            const std::string name = r.benchmark_name();
-            const std::string kase = name.substr(0, name.rfind('/'));
-            perItem[kase].push_back({name.substr(name.rfind('/') + 1), it->second.value * 1e9});
-        }
-    }
-    std::map<std::string, std::vector<std::pair<std::string, double>>> perItem;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    PerItemReporter reporter;
+    KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nCost per item (ns) at each count, and the largest over the smallest:\n");
-    for (const auto& [kase, figures] : reporter.perItem) {
+    std::printf("\nCost per item (ns) at each count, and the largest over the smallest (flat: at most 2):\n");
+    for (const auto& [kase, figures] : reporter.figures) {
         double lo = 0, hi = 0;
-        std::printf("  %-24s", kase.c_str());
-        for (const auto& [count, ns] : figures) {
-            std::printf("  %6s: %8.1f", count.c_str(), ns);
+        std::printf("  %-22s", kase.c_str());
+        for (const auto& f : figures) {
+            const double ns = f.counters.at("ns_per_item") * 1e9;
+            std::printf("  %6s: %7.1f", f.args.c_str(), ns);
             lo = lo == 0 ? ns : std::min(lo, ns);
             hi = std::max(hi, ns);
         }

@@ -11,11 +11,13 @@ ENGINE_REGISTER(Behaviour) {
     t.Field("enabled", &Behaviour::enabled_);
 }
 
+Behaviour::Behaviour() { extra_ = std::make_unique<Tasks>(); }
+
 Behaviour::~Behaviour() {
     // Destruction cancels them; one freed without it must not leave calls naming it.
-    if (firstInvoke_ != Scheduler::kNone && Engine::HasCurrent()) CancelInvoke();
+    if (tasks().firstInvoke != Scheduler::kNone && Engine::HasCurrent()) CancelInvoke();
     // Frames of routines still held (a world torn down mid-routine) go with their component.
-    for (auto& r : routines_) {
+    for (auto& r : tasks().routines) {
         if (r->handle) r->handle.destroy();
         r->handle = nullptr;
         r->finished = true;
@@ -58,17 +60,17 @@ void Behaviour::Invoke(std::string_view method, float seconds) {
 }
 
 void Behaviour::CancelInvoke() {
-    if (firstInvoke_ != Scheduler::kNone) Engine::Current().scheduler().CancelInvokes(*this);
+    if (tasks().firstInvoke != Scheduler::kNone) Engine::Current().scheduler().CancelInvokes(*this);
 }
 
 void Behaviour::CancelInvoke(std::string_view method) {
-    if (firstInvoke_ != Scheduler::kNone) Engine::Current().scheduler().CancelInvokes(*this, method);
+    if (tasks().firstInvoke != Scheduler::kNone) Engine::Current().scheduler().CancelInvokes(*this, method);
 }
 
-bool Behaviour::IsInvoking() const { return liveInvokes_ > 0; }
+bool Behaviour::IsInvoking() const { return tasks().liveInvokes > 0; }
 
 bool Behaviour::IsInvoking(std::string_view method) const {
-    return firstInvoke_ != Scheduler::kNone && Engine::Current().scheduler().IsInvoking(*this, method);
+    return tasks().firstInvoke != Scheduler::kNone && Engine::Current().scheduler().IsInvoking(*this, method);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return Launch(std::move(routine), ""); }
@@ -99,8 +101,8 @@ RoutineHandle Behaviour::Launch(Routine routine, std::string name) {
     state->owner = this;
     state->self = state;
     state->name = std::move(name);
-    state->index = routines_.size();
-    routines_.push_back(state);
+    state->index = tasks().routines.size();
+    tasks().routines.push_back(state);
     RoutineHandle handle(state);
     Engine::Current().scheduler().Resume(state);
     return handle;
@@ -112,10 +114,10 @@ void Behaviour::Finish(RoutineState& state) {
     if (state.handle) state.handle.destroy();
     state.handle = nullptr;
     // Swap-remove: the list's order does not matter.
-    std::shared_ptr<RoutineState> keep = routines_[state.index];
-    routines_[state.index] = routines_.back();
-    routines_[state.index]->index = state.index;
-    routines_.pop_back();
+    std::shared_ptr<RoutineState> keep = tasks().routines[state.index];
+    tasks().routines[state.index] = tasks().routines.back();
+    tasks().routines[state.index]->index = state.index;
+    tasks().routines.pop_back();
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
@@ -126,7 +128,7 @@ void Behaviour::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Behaviour::StopAllRoutines() {
-    auto all = routines_;
+    auto all = tasks().routines;
     for (auto& r : all) {
         if (r->running) r->stopRequested = true;
         else Finish(*r);

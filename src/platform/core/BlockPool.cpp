@@ -28,6 +28,7 @@ namespace {
 constexpr size_t kGrain = alignof(std::max_align_t);
 constexpr size_t kLargest = 1024;  // larger blocks go to the heap
 constexpr size_t kSlabBytes = 16 * 1024;
+constexpr size_t kLine = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -71,7 +72,8 @@ void* BlockPool::Allocate(size_t bytes) {
     } else {
         if (c.next == c.end) {
             const size_t count = kSlabBytes / size > 8 ? kSlabBytes / size : 8;
-            char* slab = static_cast<char*>(::operator new(count * size));
+            // Line-aligned, so that blocks of a line's size each take one.
+            char* slab = static_cast<char*>(::operator new(count * size, std::align_val_t{kLine}));
             pools.slabs.push_back(slab);
             POOL_POISON(slab, count * size);
             c.next = slab;

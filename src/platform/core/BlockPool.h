@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace engine {
@@ -33,10 +34,27 @@ struct PoolAllocator {
     }
 };
 
-// An engine object and its reference count in one pooled block.
+template <class T>
+struct PoolDelete {
+    void operator()(T* p) const noexcept {
+        p->~T();
+        BlockPool::Deallocate(p, sizeof(T));
+    }
+};
+
+// An engine object in a pooled block of its own, its reference count in another: a block
+// holding only the object keeps a small one within one cache line.
 template <class T, class... A>
 std::shared_ptr<T> MakePooled(A&&... args) {
-    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<A>(args)...);
+    void* block = BlockPool::Allocate(sizeof(T));
+    T* made = nullptr;
+    try {
+        made = new (block) T(std::forward<A>(args)...);
+    } catch (...) {
+        BlockPool::Deallocate(block, sizeof(T));
+        throw;
+    }
+    return std::shared_ptr<T>(made, PoolDelete<T>(), PoolAllocator<T>());
 }
 
 }  // namespace engine

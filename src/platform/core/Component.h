@@ -36,9 +36,10 @@ private:
     friend class Engine;
     template <class>
     friend class SlotList;
-    GameObject* gameObject_ = nullptr;
-    size_t slot_ = 0;  // place in its object's list
     bool pendingDestroy_ = false;
+    // Its place in its object's list; past 65535 the list finds it by looking.
+    uint16_t slot_ = 0;
+    GameObject* gameObject_ = nullptr;
 };
 
 }  // namespace engine

@@ -51,10 +51,10 @@ void Scheduler::ScheduleInvoke(Behaviour& owner, std::string_view name, const Me
     else c.unknown.assign(name);
     c.pending = true;
     c.prev = kNone;
-    c.next = owner.firstInvoke_;
+    c.next = owner.tasks().firstInvoke;
     if (c.next != kNone) calls_[c.next].prev = id;
-    owner.firstInvoke_ = id;
-    ++owner.liveInvokes_;
+    owner.tasks().firstInvoke = id;
+    ++owner.tasks().liveInvokes;
 
     Entry e;
     e.due = due;
@@ -70,9 +70,9 @@ void Scheduler::Release(uint32_t id) {
     Call& c = calls_[id];
     Behaviour& owner = *c.owner;
     if (c.prev != kNone) calls_[c.prev].next = c.next;
-    else owner.firstInvoke_ = c.next;
+    else owner.tasks().firstInvoke = c.next;
     if (c.next != kNone) calls_[c.next].prev = c.prev;
-    --owner.liveInvokes_;
+    --owner.tasks().liveInvokes;
     c.owner = nullptr;
     c.method = nullptr;
     c.pending = false;
@@ -83,11 +83,11 @@ void Scheduler::Release(uint32_t id) {
 }
 
 void Scheduler::CancelInvokes(Behaviour& owner) {
-    while (owner.firstInvoke_ != kNone) Release(owner.firstInvoke_);
+    while (owner.tasks().firstInvoke != kNone) Release(owner.tasks().firstInvoke);
 }
 
 void Scheduler::CancelInvokes(Behaviour& owner, std::string_view name) {
-    for (uint32_t id = owner.firstInvoke_; id != kNone;) {
+    for (uint32_t id = owner.tasks().firstInvoke; id != kNone;) {
         const uint32_t next = calls_[id].next;
         if (calls_[id].Name() == name) Release(id);
         id = next;
@@ -95,7 +95,7 @@ void Scheduler::CancelInvokes(Behaviour& owner, std::string_view name) {
 }
 
 bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view name) const {
-    for (uint32_t id = owner.firstInvoke_; id != kNone; id = calls_[id].next)
+    for (uint32_t id = owner.tasks().firstInvoke; id != kNone; id = calls_[id].next)
         if (calls_[id].Name() == name) return true;
     return false;
 }

@@ -16,7 +16,7 @@ namespace {
 
 }  // namespace
 
-MotionSystem::MotionSystem(int order) : order_(order) {
+MotionSystem::MotionSystem() {
     // Room for a game's movers, so that one joining in a frame grows nothing.
     movers_.reserve(64);
     running_.reserve(64);

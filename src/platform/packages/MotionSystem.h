@@ -13,7 +13,7 @@ class PhysicsMover;
 // order 10, cars at 20, ahead of trigger detection at 100.
 class MotionSystem : public System {
 public:
-    explicit MotionSystem(int order);
+    MotionSystem();
     static MotionSystem* For(int order);
 
     void Run(Stage stage) override;
@@ -22,7 +22,6 @@ public:
     void Remove(PhysicsMover& mover);
 
 private:
-    int order_;
     std::vector<Ref<PhysicsMover>> movers_;
     std::vector<Ref<PhysicsMover>> running_;
 };
@@ -31,7 +30,7 @@ private:
 template <int Order>
 class MotionStage final : public MotionSystem {
 public:
-    MotionStage() : MotionSystem(Order) {}
+    static constexpr int kOrder = Order;
 };
 
 }  // namespace engine
