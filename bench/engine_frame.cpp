@@ -1,5 +1,5 @@
-// One engine frame with idle components, against a bare loop of the same virtual calls; and
-// the cost of keeping many delayed calls and routines pending.
+// One engine frame with idle components, against a bare loop of the same virtual calls (the
+// program prints the ratio); and the cost of keeping many delayed calls and routines pending.
 
 #include <benchmark/benchmark.h>
 
@@ -162,8 +162,6 @@ void BM_BareLoopSameComponents(benchmark::State& state) {
         for (Behaviour* b : items) b->Update();
 }
 BENCHMARK(BM_BareLoopSameComponents);
-
-
 
 // A still world with physics in it: n solid boxes in a row along the road (z), a trigger
 // volume the on-foot player stands in, looking at nothing usable, and a parked car.

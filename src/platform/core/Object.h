@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<Extra> extra_;
 
 private:
-    uint32_t instanceId_;
+    uint32_t instanceId_;  // 32 bits keep the object small; a run makes far fewer objects
     bool destroyed_ = false;
 };
 
