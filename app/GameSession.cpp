@@ -19,7 +19,9 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene_io/ContentCheck.h"
+#include "platform/scene_io/ContentFiles.h"
 #include "platform/scene_io/ContentReader.h"
+#include "platform/scene_io/SettingsReader.h"
 #include "platform/services/ServiceContext.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/services/sim/AdScreen.h"
@@ -111,8 +113,10 @@ std::optional<ExitCode> GameSession::Start() {
         return kExitBadOptions;
     }
 
+    // Each content file is read and parsed once: the load takes what the check read.
+    auto files = std::make_shared<ContentFiles>();
     std::ostringstream problems;
-    if (CheckContent(options_.content, problems) != 0) {
+    if (CheckContent(options_.content, problems, *files) != 0) {
         error_ = problems.str();
         return kExitBadContent;
     }
@@ -131,9 +135,9 @@ std::optional<ExitCode> GameSession::Start() {
     std::string servicesFile = options_.servicesFile;
     if (servicesFile.empty() && fs::exists(options_.content + "/services.yaml")) servicesFile = options_.content + "/services.yaml";
     if (!servicesFile.empty()) {
-        std::vector<std::string> errors;
-        if (!ServiceSettings::Load(servicesFile, settings, errors)) {
-            for (const auto& e : errors) error_ += e + "\n";
+        Diagnostics problems;
+        if (!SettingsReader::ReadFile(servicesFile, settings, problems, files.get())) {
+            for (const auto& e : problems.Messages()) error_ += e + "\n";
             return kExitBadContent;
         }
     }
@@ -170,7 +174,7 @@ std::optional<ExitCode> GameSession::Start() {
     SystemInfo::SetSystemMemorySize(options_.memory);
     PreferenceStore::Open(dataDir_);
 
-    content_ = std::make_unique<ContentLoader>(options_.content);
+    content_ = std::make_unique<ContentLoader>(options_.content, files);
     if (!content_->Load()) {
         for (const auto& e : content_->Errors()) error_ += e + "\n";
         return kExitBadContent;

@@ -1,14 +1,16 @@
-// One engine frame with idle components, against a bare loop of the same virtual calls; and
-// the cost of keeping many delayed calls and routines pending.
+// One engine frame with idle components, against a bare loop of the same virtual calls (the
+// program prints the ratio); and the cost of keeping many delayed calls and routines pending.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "BenchReport.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -45,6 +47,25 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
+// The plain loop's small objects. Outside the anonymous namespace, with two kinds and made
+// where the loop cannot see, so that the compiler keeps the calls virtual: of one kind known
+// whole to it, it would inline them and the loop would make no call at all.
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+    int ticks = 0;
+};
+struct Plain : PlainBase {
+    void Update() override { benchmark::DoNotOptimize(ticks++); }
+};
+struct PlainTwin : PlainBase {
+    void Update() override { benchmark::DoNotOptimize(ticks += 2); }
+};
+[[gnu::noipa]] PlainBase* MakePlain(bool twin = false) {
+    if (twin) return new PlainTwin;
+    return new Plain;
+}
+
 namespace {
 
 class Idle : public Behaviour {
@@ -57,12 +78,6 @@ public:
 };
 
 ENGINE_REGISTER(Idle) { t.Method("Tick", &Idle::Tick); }
-
-struct Plain {
-    virtual ~Plain() = default;
-    virtual void Update() { benchmark::DoNotOptimize(ticks++); }
-    int ticks = 0;
-};
 
 struct World {
     explicit World(int components) {
@@ -90,6 +105,12 @@ void BM_EngineFrame1000Idle(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EngineFrame1000Idle);
+
+void BM_EngineFrameEmpty(benchmark::State& state) {
+    World w(0);
+    for (auto _ : state) w.engine.Step();
+}
+BENCHMARK(BM_EngineFrameEmpty);
 
 // Film grain over its camera's picture, as the drive camera has it.
 class Grain : public Behaviour {
@@ -126,8 +147,8 @@ void BM_EngineFrameCamerasAndAnimator(benchmark::State& state) {
 BENCHMARK(BM_EngineFrameCamerasAndAnimator);
 
 void BM_BareLoop1000VirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<Plain>> items;
-    for (int i = 0; i < 1000; ++i) items.push_back(std::make_unique<Plain>());
+    std::vector<std::unique_ptr<PlainBase>> items;
+    for (int i = 0; i < 1000; ++i) items.emplace_back(MakePlain());
     for (auto _ : state)
         for (auto& p : items) p->Update();
 }
@@ -196,4 +217,14 @@ BENCHMARK(BM_ScheduleAndRun)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double frame = reporter.RealNs("BM_EngineFrame1000Idle"), plain = reporter.RealNs("BM_BareLoop1000VirtualCalls");
+    if (frame > 0 && plain > 0)
+        std::printf("\nOne frame with 1,000 idle components over a plain loop of 1,000 virtual calls: %.2f (at most 2)\n",
+                    frame / plain);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,9 +1,16 @@
 // The whole default walkthrough, as `duskroad play` runs it: wall time, peak memory of the
-// program, and how much game time passes per second of wall time.
+// program, and how much game time passes per second of wall time; and start-up alone (a
+// walkthrough of no lines: the content check, the load and the first frame), as a share of it.
 
 #include <benchmark/benchmark.h>
 
+#include "BenchReport.h"
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -21,17 +28,20 @@ struct Outcome {
     long peakKilobytes = 0;
 };
 
-Outcome PlayOnce() {
+// `script` empty: the default walkthrough.
+Outcome PlayOnce(const std::string& script = {}) {
     Outcome o;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     std::string binary = DUSKROAD_BINARY;
-    char play[] = "play";
-    char* argv[] = {binary.data(), play, nullptr};
+    std::string play = "play", option = "--script", file = script;
+    std::vector<char*> argv{binary.data(), play.data()};
+    if (!script.empty()) argv.insert(argv.end(), {option.data(), file.data()});
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ) != 0) return o;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) return o;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -74,6 +84,33 @@ void BM_WholeStory(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeStory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_StartUpOnly(benchmark::State& state) {
+    const std::string script = (std::filesystem::temp_directory_path() / "duskroad-bench-no-lines.txt").string();
+    std::ofstream(script) << "# nothing to play\n";
+    double wall = 0;
+    for (auto _ : state) {
+        Outcome o = PlayOnce(script);
+        if (!o.ok) {
+            state.SkipWithError("duskroad play failed");
+            break;
+        }
+        wall += o.wallSeconds;
+    }
+    std::filesystem::remove(script);
+    state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartUpOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double story = reporter.RealNs("BM_WholeStory"), startUp = reporter.RealNs("BM_StartUpOnly");
+    if (story > 0 && startUp > 0)
+        std::printf("\nStart-up: %.1f ms of the whole story's %.1f ms, a share of %.2f\n", startUp / 1e6, story / 1e6,
+                    startUp / story);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeInfo.h"
 
 namespace engine {
 
@@ -10,9 +11,13 @@ ENGINE_REGISTER(Behaviour) {
     t.Field("enabled", &Behaviour::enabled_);
 }
 
+Behaviour::Behaviour() { extra_ = std::make_unique<Tasks>(); }
+
 Behaviour::~Behaviour() {
+    // Destruction cancels them; one freed without it must not leave calls naming it.
+    if (tasks().firstInvoke != Scheduler::kNone && Engine::HasCurrent()) CancelInvoke();
     // Frames of routines still held (a world torn down mid-routine) go with their component.
-    for (auto& r : routines_) {
+    for (auto& r : tasks().routines) {
         if (r->handle) r->handle.destroy();
         r->handle = nullptr;
         r->finished = true;
@@ -47,41 +52,25 @@ void Behaviour::Invoke(std::string_view method, float seconds) {
         Log::Warning("Invoke of '" + std::string(method) + "' on a destroyed component ignored");
         return;
     }
-    // Calls that ran or were cancelled are swept out now and then, not one by one.
-    if (invokes_.size() >= 16 && invokes_.size() > 2 * static_cast<size_t>(liveInvokes_)) {
-        std::erase_if(invokes_, [](const std::shared_ptr<InvokeTask>& t) { return t->done || t->cancelled; });
-    }
-    auto task = std::make_shared<InvokeTask>();
-    task->owner = this;
-    task->method = std::string(method);
-    invokes_.push_back(task);
-    ++liveInvokes_;
+    // Looked up now, once: a name the class lacks is said when the call falls due.
+    const MethodInfo* m = GetType().FindMethod(method);
+    if (m && (!m->call || m->arg != ArgKind::None)) m = nullptr;
     Engine& e = Engine::Current();
-    e.scheduler().ScheduleInvoke(std::move(task), e.time() + (seconds > 0 ? seconds : 0));
+    e.scheduler().ScheduleInvoke(*this, method, m, e.time() + (seconds > 0 ? seconds : 0));
 }
 
 void Behaviour::CancelInvoke() {
-    for (auto& t : invokes_) t->cancelled = true;
-    invokes_.clear();
-    liveInvokes_ = 0;
+    if (tasks().firstInvoke != Scheduler::kNone) Engine::Current().scheduler().CancelInvokes(*this);
 }
 
 void Behaviour::CancelInvoke(std::string_view method) {
-    std::erase_if(invokes_, [&](const std::shared_ptr<InvokeTask>& t) {
-        if (t->done || t->cancelled) return true;
-        if (t->method != method) return false;
-        t->cancelled = true;
-        --liveInvokes_;
-        return true;
-    });
+    if (tasks().firstInvoke != Scheduler::kNone) Engine::Current().scheduler().CancelInvokes(*this, method);
 }
 
-bool Behaviour::IsInvoking() const { return liveInvokes_ > 0; }
+bool Behaviour::IsInvoking() const { return tasks().liveInvokes > 0; }
 
 bool Behaviour::IsInvoking(std::string_view method) const {
-    for (const auto& t : invokes_)
-        if (!t->done && !t->cancelled && t->method == method) return true;
-    return false;
+    return tasks().firstInvoke != Scheduler::kNone && Engine::Current().scheduler().IsInvoking(*this, method);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) { return Launch(std::move(routine), ""); }
@@ -112,8 +101,8 @@ RoutineHandle Behaviour::Launch(Routine routine, std::string name) {
     state->owner = this;
     state->self = state;
     state->name = std::move(name);
-    state->index = routines_.size();
-    routines_.push_back(state);
+    state->index = tasks().routines.size();
+    tasks().routines.push_back(state);
     RoutineHandle handle(state);
     Engine::Current().scheduler().Resume(state);
     return handle;
@@ -125,10 +114,10 @@ void Behaviour::Finish(RoutineState& state) {
     if (state.handle) state.handle.destroy();
     state.handle = nullptr;
     // Swap-remove: the list's order does not matter.
-    std::shared_ptr<RoutineState> keep = routines_[state.index];
-    routines_[state.index] = routines_.back();
-    routines_[state.index]->index = state.index;
-    routines_.pop_back();
+    std::shared_ptr<RoutineState> keep = tasks().routines[state.index];
+    tasks().routines[state.index] = tasks().routines.back();
+    tasks().routines[state.index]->index = state.index;
+    tasks().routines.pop_back();
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
@@ -139,7 +128,7 @@ void Behaviour::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Behaviour::StopAllRoutines() {
-    auto all = routines_;
+    auto all = tasks().routines;
     for (auto& r : all) {
         if (r->running) r->stopRequested = true;
         else Finish(*r);

@@ -24,6 +24,7 @@ class RenderTexture;
 class Behaviour : public Component {
     ENGINE_OBJECT(Behaviour, Component)
 public:
+    Behaviour();
     ~Behaviour() override;
 
     bool enabled() const { return enabled_; }
@@ -55,7 +56,7 @@ public:
     RoutineHandle StartRoutine(std::string_view method);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
-    int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
+    int RunningRoutineCount() const { return static_cast<int>(tasks().routines.size()); }
 
     bool HasStarted() const { return started_; }
     bool HasAwoken() const { return awoken_; }
@@ -74,9 +75,14 @@ private:
     bool startPending_ = false;
     bool noUpdate_ = false;      // does not override Update
     bool noLateUpdate_ = false;  // does not override LateUpdate
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<std::shared_ptr<InvokeTask>> invokes_;  // pending ones, and some that ran or were cancelled
-    int liveInvokes_ = 0;
+
+    // Kept outside the object (see Object::Extra).
+    struct Tasks : Extra {
+        std::vector<std::shared_ptr<RoutineState>> routines;
+        uint32_t firstInvoke = Scheduler::kNone;  // the pending delayed calls, listed by the scheduler
+        int liveInvokes = 0;
+    };
+    Tasks& tasks() const { return static_cast<Tasks&>(*extra_); }
 };
 
 }  // namespace engine

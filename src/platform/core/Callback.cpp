@@ -19,8 +19,8 @@ std::set<std::string, std::less<>>& Reported() {
 
 std::string Who(const Object& who) {
     std::string path = who.GetName();
-    if (const auto* c = dynamic_cast<const Component*>(&who); c && c->gameObject()) path = c->gameObject()->Path();
-    else if (const auto* go = dynamic_cast<const GameObject*>(&who)) path = go->Path();
+    if (const auto* c = ObjectCast<const Component>(&who); c && c->gameObject()) path = c->gameObject()->Path();
+    else if (const auto* go = ObjectCast<const GameObject>(&who)) path = go->Path();
     return who.GetType().Name() + " '" + path + "'";
 }
 

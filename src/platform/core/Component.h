@@ -9,6 +9,8 @@
 
 namespace engine {
 
+template <class>
+class SlotList;
 class GameObject;
 class Transform;
 
@@ -32,8 +34,12 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    GameObject* gameObject_ = nullptr;
+    template <class>
+    friend class SlotList;
     bool pendingDestroy_ = false;
+    // Its place in its object's list; past 65535 the list finds it by looking.
+    uint16_t slot_ = 0;
+    GameObject* gameObject_ = nullptr;
 };
 
 }  // namespace engine

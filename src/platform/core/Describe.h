@@ -75,7 +75,7 @@ TypeDesc MakeDesc() {
         d.getRef = [](const void* p) { return Ref<Object>(static_cast<const T*>(p)->shared()); };
         d.setRef = [](void* p, const Ref<Object>& v) {
             if (!v.isSet()) { *static_cast<T*>(p) = T(); return true; }
-            auto cast = std::dynamic_pointer_cast<U>(v.shared());
+            auto cast = RefCast<U>(v).shared();
             if (!cast) return false;
             *static_cast<T*>(p) = T(cast);
             return true;

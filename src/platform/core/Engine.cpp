@@ -1,10 +1,13 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FrameAllocations.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Random.h"
@@ -45,14 +48,16 @@ Engine::Engine(EngineOptions options) : options_(options), active_(std::make_uni
         return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
     });
     for (const auto& e : entries) systems_.emplace_back(e.stage, e.factory());
+    // Room for every kind of system, so that finding one in a frame grows nothing.
+    systemsByKind_.reserve(64);
 }
 
 Engine::~Engine() {
     // Tear the world down without callbacks: stop every routine and delayed call, mark
     // everything destroyed, then break the references objects hold to each other.
     for (Scene* s : {active_.get(), &persistent_}) {
-        auto roots = s->roots_;
-        for (auto& r : roots) DestroyTree(*r, false, false);
+        const ListCopy<GameObject> roots(s->roots_.All());
+        for (size_t i = 0; i < roots.size(); ++i) DestroyTree(*roots[i], false, false);
     }
     for (auto& b : behaviours_) {
         b->StopAllRoutines();
@@ -61,13 +66,14 @@ Engine::~Engine() {
     scheduler_.Clear();
     for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
     systems_.clear();
+    systemsByKind_.clear();
     behaviours_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
     MainThreadQueue::Clear();
     ReleaseAllObjects();
-    active_->roots_.clear();
-    persistent_.roots_.clear();
+    active_->roots_.Clear();
+    persistent_.roots_.Clear();
     slots_.Clear();
     std::erase(live, this);
     if (current == this) {
@@ -91,6 +97,12 @@ void Engine::SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
 // ---- frame -------------------------------------------------------------------------------
 
 void Engine::Step() {
+    // The frame's own allocations are counted by a test (see FrameAllocations).
+    struct FrameScope {
+        bool outer = FrameAllocations::inFrame_, outerExcused = FrameAllocations::frameExcused_;
+        FrameScope() { FrameAllocations::inFrame_ = true, FrameAllocations::frameExcused_ = false; }
+        ~FrameScope() { FrameAllocations::inFrame_ = outer, FrameAllocations::frameExcused_ = outerExcused; }
+    } frameScope;
     ++frame_;
     // What is scheduled from here on, Starts and Updates included, belongs to this frame.
     scheduler_.currentFrame_ = frame_;
@@ -194,6 +206,17 @@ void Engine::RunSystems(Stage stage) {
     }
 }
 
+size_t Engine::NewSystemKind() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+System* Engine::KeepSystem(size_t kind, System* system) const {
+    if (kind >= systemsByKind_.size()) systemsByKind_.resize(kind + 1);
+    systemsByKind_[kind] = {true, system};
+    return system;
+}
+
 System* Engine::FindSystem(const std::function<bool(System&)>& pred) const {
     for (const auto& [s, sys] : systems_)
         if (pred(*sys)) return sys.get();
@@ -244,33 +267,36 @@ void Engine::DisableComponent(Behaviour& b) {
 void Engine::ActivateTree(GameObject& go) {
     if (go.IsDestroyed()) return;
     go.activeInHierarchy_ = true;
-    auto comps = go.components_;
-    for (auto& c : comps) {
+    const ListCopy<Component> comps(go.components_.All());
+    for (size_t i = 0; i < comps.size(); ++i) {
         if (!go.activeInHierarchy_) return;  // a callback switched the object off again
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = ObjectCast<Behaviour>(comps[i]);
         if (!b || b->IsDestroyed()) continue;
         WakeComponent(*b);
         if (b->enabled_ && go.activeInHierarchy_) EnableComponent(*b);
     }
-    auto children = go.transform_->children_;
-    for (auto& ch : children) {
+    const ListCopy<GameObject> children(go.transform_->children_.All());
+    for (size_t i = 0; i < children.size(); ++i) {
         if (!go.activeInHierarchy_) return;
+        GameObject* ch = children[i];
         if (ch->activeSelf_ && !ch->activeInHierarchy_ && ch->transform_->parent_ == go.transform_) ActivateTree(*ch);
     }
 }
 
 void Engine::DeactivateTree(GameObject& go) {
     go.activeInHierarchy_ = false;
-    auto comps = go.components_;
-    for (auto& c : comps) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b) continue;
-        DisableComponent(*b);
-        b->StopAllRoutines();
+    {
+        const ListCopy<Component> comps(go.components_.All());
+        for (size_t i = 0; i < comps.size(); ++i) {
+            auto* b = ObjectCast<Behaviour>(comps[i]);
+            if (!b) continue;
+            DisableComponent(*b);
+            b->StopAllRoutines();
+        }
     }
-    auto children = go.transform_->children_;
-    for (auto& ch : children)
-        if (ch->activeInHierarchy_) DeactivateTree(*ch);
+    const ListCopy<GameObject> children(go.transform_->children_.All());
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i]->activeInHierarchy_) DeactivateTree(*children[i]);
 }
 
 void Engine::OnParentChanged(GameObject& go, bool wasActive) {
@@ -285,16 +311,17 @@ void Engine::OnParentChanged(GameObject& go, bool wasActive) {
 
 void Engine::SetSceneRecursive(GameObject& go, Scene* scene) {
     go.scene_ = scene;
-    for (auto& ch : go.transform_->children_) SetSceneRecursive(*ch, scene);
+    for (auto& ch : go.transform_->children_.All()) SetSceneRecursive(*ch, scene);
 }
 
 void Engine::Unlink(GameObject& go) {
-    auto self = std::static_pointer_cast<GameObject>(go.shared_from_this());
     if (Transform* p = go.transform_->parent_) {
-        std::erase(p->children_, self);
+        p->children_.Remove(go);
         go.transform_->parent_ = nullptr;
+        go.transform_->Moved();
+        ++GameObject::structureEpoch_;
     } else if (go.scene_) {
-        std::erase(go.scene_->roots_, self);
+        go.scene_->roots_.Remove(go);
     }
 }
 
@@ -309,7 +336,7 @@ GameObject* Engine::AddToScene(const Ref<GameObject>& root) {
         Log::Error("AddToScene takes a top-level object; '" + go.GetName() + "' has a parent");
         return nullptr;
     }
-    active_->roots_.push_back(root.shared());
+    active_->roots_.Add(root.shared());
     SetSceneRecursive(go, active_.get());
     if (go.activeSelf_) {
         // An object put into the running world shows up as if switched on (a panel cloned
@@ -327,15 +354,15 @@ void Engine::Destroy(Object* object) {
         Log::Warning("Destroy of an object that is already destroyed ignored");
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = ObjectCast<GameObject>(object)) {
         if (go->pendingDestroy_) return;
         auto mark = [](const auto& self, GameObject& g) -> void {
             g.pendingDestroy_ = true;
-            for (auto& ch : g.transform_->children_) self(self, *ch);
+            for (auto& ch : g.transform_->children_.All()) self(self, *ch);
         };
         mark(mark, *go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
+    } else if (auto* c = ObjectCast<Component>(object)) {
+        if (ObjectCast<Transform>(c)) {
             Log::Warning("A transform cannot be destroyed on its own; destroy its object");
             return;
         }
@@ -347,16 +374,16 @@ void Engine::Destroy(Object* object) {
 
 void Engine::DestroyNow(Object& object) {
     if (object.IsDestroyed()) return;
-    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    if (auto* go = ObjectCast<GameObject>(&object)) {
         if (go->activeInHierarchy_) Trace::Emit("active", go->Path() + " off");
         DestroyTree(*go, true);
         return;
     }
-    if (auto* c = dynamic_cast<Component*>(&object)) {
+    if (auto* c = ObjectCast<Component>(&object)) {
         GameObject* owner = c->gameObject_;
         auto keep = c->shared_from_this();
         DestroyComponentNow(*c, true);
-        if (owner) std::erase_if(owner->components_, [&](const std::shared_ptr<Component>& x) { return x.get() == c; });
+        if (owner) owner->components_.Remove(*c);
         return;
     }
     object.MarkDestroyed();
@@ -364,7 +391,7 @@ void Engine::DestroyNow(Object& object) {
 
 void Engine::DestroyComponentNow(Component& c, bool callbacks) {
     if (c.IsDestroyed()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = ObjectCast<Behaviour>(&c)) {
         if (callbacks) DisableComponent(*b);
         b->StopAllRoutines();
         b->CancelInvoke();
@@ -373,17 +400,20 @@ void Engine::DestroyComponentNow(Component& c, bool callbacks) {
         LifecycleChanged();
     }
     c.MarkDestroyed();
+    ++GameObject::structureEpoch_;
 }
 
 void Engine::DestroyTree(GameObject& go, bool callbacks, bool unlink) {
     if (go.IsDestroyed()) return;
     auto keep = go.shared_from_this();
     if (callbacks && go.activeInHierarchy_) DeactivateTree(go);
-    auto comps = go.components_;
-    for (auto& c : comps) DestroyComponentNow(*c, callbacks);
+    {
+        const ListCopy<Component> comps(go.components_.All());
+        for (size_t i = 0; i < comps.size(); ++i) DestroyComponentNow(*comps[i], callbacks);
+    }
     // Children stay attached to their destroyed parent; only the top of the tree leaves.
-    auto children = go.transform_->children_;
-    for (auto& ch : children) DestroyTree(*ch, callbacks, false);
+    const ListCopy<GameObject> children(go.transform_->children_.All());
+    for (size_t i = 0; i < children.size(); ++i) DestroyTree(*children[i], callbacks, false);
     if (unlink) Unlink(go);
     go.activeInHierarchy_ = false;
     go.scene_ = nullptr;
@@ -402,8 +432,8 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
         return;
     }
     auto self = std::static_pointer_cast<GameObject>(root->shared_from_this());
-    std::erase(root->scene_->roots_, self);
-    persistent_.roots_.push_back(self);
+    root->scene_->roots_.Remove(*root);
+    persistent_.roots_.Add(self);
     SetSceneRecursive(*root, &persistent_);
 }
 
@@ -417,11 +447,11 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         auto dst = GameObject::Create(src.GetName()).shared();
         dst->tag_ = src.tag_;
         dst->activeSelf_ = src.activeSelf_;
-        dst->transform_->localPosition_ = src.transform_->localPosition_;
-        dst->transform_->localRotation_ = src.transform_->localRotation_;
+        dst->transform_->SetLocalPosition(src.transform_->localPosition_);
+        dst->transform_->SetLocalRotation(src.transform_->localRotation_);
         map[&src] = dst;
         map[src.transform_] = dst->transform_->shared_from_this();
-        for (const auto& c : src.components_) {
+        for (const auto& c : src.components_.All()) {
             if (c.get() == src.transform_ || c->IsDestroyed()) continue;
             const TypeInfo& type = c->GetType();
             auto copy = std::static_pointer_cast<Component>(type.Create());
@@ -431,18 +461,18 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
             dst->AttachComponent(copy);
             map[c.get()] = copy;
         }
-        for (const auto& ch : src.transform_->children_) {
+        for (const auto& ch : src.transform_->children_.All()) {
             if (ch->IsDestroyed()) continue;
             auto child = self(self, *ch);
             child->transform_->parent_ = dst->transform_;
-            dst->transform_->children_.push_back(child);
+            dst->transform_->children_.Add(child);
         }
         return dst;
     };
     auto root = cloneTree(cloneTree, original);
     // References into the original tree now point into the copy.
     for (auto& [src, dst] : map) {
-        if (auto* c = dynamic_cast<Component*>(dst.get())) {
+        if (auto* c = ObjectCast<Component>(dst.get())) {
             VisitObjectRefs(*c, [&](Ref<Object>& r) {
                 auto it = map.find(r.get());
                 if (it != map.end()) r = Ref<Object>(it->second);
@@ -451,7 +481,9 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     }
     if (parent) {
         root->transform_->parent_ = parent;
-        parent->children_.push_back(root);
+        root->transform_->Moved();
+        ++GameObject::structureEpoch_;
+        parent->children_.Add(root);
         SetSceneRecursive(*root, parent->gameObject()->scene_);
         if (root->IsLive() && root->activeSelf_ && parent->gameObject()->activeInHierarchy_) {
             Trace::Emit("active", root->Path() + " on");
@@ -475,19 +507,6 @@ ObjectPtr<GameObject> Engine::Find(std::string_view path) const {
         if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
     }
     return nullptr;
-}
-
-void Engine::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    auto visit = [&](const auto& self, GameObject& go) -> void {
-        if (go.IsDestroyed() || (!includeInactive && !go.activeInHierarchy())) return;
-        fn(go);
-        auto children = go.transform()->Children();
-        for (auto& ch : children) self(self, *ch);
-    };
-    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
-        auto roots = s->Roots();
-        for (auto& r : roots) visit(visit, *r);
-    }
 }
 
 // ---- scenes ------------------------------------------------------------------------------
@@ -514,6 +533,8 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::CarryOutLoad() {
+    // Building a scene makes its objects.
+    FrameAllocations::ExcuseThisFrame();
     const std::string name = pendingLoad_->first;
     const int index = pendingLoad_->second;
     pendingLoad_.reset();
@@ -525,16 +546,16 @@ void Engine::CarryOutLoad() {
         return;
     }
     // The old scene goes: every object is disabled first, then destroyed.
-    auto oldRoots = active_->roots_;
-    for (auto& r : oldRoots)
-        if (r->activeInHierarchy_) DeactivateTree(*r);
-    for (auto& r : oldRoots) DestroyTree(*r, true, false);
+    const ListCopy<GameObject> oldRoots(active_->roots_.All());
+    for (size_t i = 0; i < oldRoots.size(); ++i)
+        if (oldRoots[i]->activeInHierarchy_) DeactivateTree(*oldRoots[i]);
+    for (size_t i = 0; i < oldRoots.size(); ++i) DestroyTree(*oldRoots[i], true, false);
     for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
     active_ = std::make_unique<Scene>(name, index);
     ++sceneLoads_;
     Trace::Emit("scene", name);
     for (auto& r : roots) {
-        active_->roots_.push_back(r.shared());
+        active_->roots_.Add(r.shared());
         SetSceneRecursive(*r, active_.get());
     }
     for (auto& r : roots)

@@ -10,6 +10,7 @@
 
 #include "platform/core/Callback.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
@@ -118,7 +119,9 @@ public:
     ObjectPtr<GameObject> Find(std::string_view path) const;
     template <class T>
     ObjectPtr<T> FindFirstActive() const;
-    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    // Every object, parents before their children; `fn` may change the tree as it goes.
+    template <class F>
+    void ForEachObject(F&& fn, bool includeInactive = true) const;
 
     // Application focus, delivered at the next frame's platform-event point.
     void QueueFocus(bool hasFocus) { pendingFocus_.push_back(hasFocus); }
@@ -126,8 +129,13 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
     System* FindSystem(const std::function<bool(System&)>& pred) const;
+    // The first system of type S: looked for once per engine, then kept.
     template <class S>
-    S* GetSystem() const { return static_cast<S*>(FindSystem([](System& s) { return dynamic_cast<S*>(&s) != nullptr; })); }
+    S* GetSystem() const {
+        static const size_t kind = NewSystemKind();
+        if (kind < systemsByKind_.size() && systemsByKind_[kind].known) return static_cast<S*>(systemsByKind_[kind].system);
+        return static_cast<S*>(KeepSystem(kind, FindSystem([](System& s) { return dynamic_cast<S*>(&s) != nullptr; })));
+    }
 
     // Behaviours in creation order (those that have woken).
     size_t BehaviourCount() const { return behaviours_.size(); }
@@ -163,6 +171,8 @@ private:
     void DestroyTree(GameObject& go, bool callbacks, bool unlink = true);
     void DestroyComponentNow(Component& c, bool callbacks);
     void RunSystems(Stage stage);
+    static size_t NewSystemKind();
+    System* KeepSystem(size_t kind, System* system) const;
     void Unlink(GameObject& go);
     void SetSceneRecursive(GameObject& go, Scene* scene);
 
@@ -193,8 +203,27 @@ private:
     std::vector<bool> pendingFocus_;
     Scheduler scheduler_;
     std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;
+    struct KnownSystem {
+        bool known = false;
+        System* system = nullptr;
+    };
+    mutable std::vector<KnownSystem> systemsByKind_;  // by the number NewSystemKind gave the type
     SlotStore slots_;
 };
+
+template <class F>
+void Engine::ForEachObject(F&& fn, bool includeInactive) const {
+    auto visit = [&](const auto& self, GameObject& go) -> void {
+        if (go.IsDestroyed() || (!includeInactive && !go.activeInHierarchy())) return;
+        fn(go);
+        const ListCopy<GameObject> children(go.transform()->Children());
+        for (size_t i = 0; i < children.size(); ++i) self(self, *children[i]);
+    };
+    for (const Scene* s : {static_cast<const Scene*>(active_.get()), static_cast<const Scene*>(&persistent_)}) {
+        const ListCopy<GameObject> roots(s->Roots());
+        for (size_t i = 0; i < roots.size(); ++i) visit(visit, *roots[i]);
+    }
+}
 
 template <class T>
 ObjectPtr<T> Engine::FindFirstActive() const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
@@ -16,9 +17,13 @@ GameObject::GameObject() = default;
 // Components and children kept alive by references outlive their object: they must not point
 // back at freed memory.
 GameObject::~GameObject() {
-    for (auto& c : components_) c->gameObject_ = nullptr;
+    ++structureEpoch_;
+    for (auto& c : components_.All()) c->gameObject_ = nullptr;
     if (transform_) {
-        for (auto& child : transform_->children_) child->transform_->parent_ = nullptr;
+        for (auto& child : transform_->children_.All()) {
+            child->transform_->parent_ = nullptr;
+            child->transform_->Moved();
+        }
     }
 }
 
@@ -56,8 +61,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
+    ++structureEpoch_;
     c->gameObject_ = this;
-    components_.push_back(std::move(c));
+    components_.Add(std::move(c));
 }
 
 ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
@@ -74,7 +80,7 @@ ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
     Component* raw = c.get();
     AttachComponent(c);
     if (IsLive() && activeInHierarchy_ && Engine::HasCurrent()) {
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (auto* b = ObjectCast<Behaviour>(raw)) {
             Engine::Current().WakeComponent(*b);
             if (activeInHierarchy_ && b->enabled()) Engine::Current().EnableComponent(*b);
         }
@@ -84,13 +90,14 @@ ObjectPtr<Component> GameObject::AddComponent(const TypeInfo& type) {
 
 int GameObject::SendMessage(std::string_view method) {
     int n = 0;
-    auto comps = components_;
-    for (const auto& c : comps) {
+    const ListCopy<Component> comps(components_.All());
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i];
         if (c->IsDestroyed()) continue;
         const MethodInfo* m = c->GetType().FindMethod(method);
         if (m && m->call && m->arg == ArgKind::None) {
             // Each component answers on its own: one that fails does not keep the others from it.
-            Engine::Safely("message", method, c.get(), [&] { m->call(c.get(), Value()); });
+            Engine::Safely("message", method, c, [&] { m->call(c, Value()); });
             ++n;
         }
     }

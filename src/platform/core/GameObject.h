@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SlotList.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -46,14 +47,24 @@ public:
     ObjectPtr<T> GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same without making a list: `for (Button* b : go.EachComponent<Button>())`. The
+    // object's components must not change while they are walked.
+    template <class T>
+    class Each;
+    template <class T>
+    Each<T> EachComponent() const { return Each<T>(components_.All()); }
     template <class T>
     ObjectPtr<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     ObjectPtr<T> GetComponentInParent() const;
+    // Calls `fn` on each component of type T here and below, in the order GetComponentsInChildren
+    // lists them, until it returns true; whether one did. Nothing is copied or kept.
+    template <class T, class F>
+    bool AnyInChildren(F&& fn, bool includeInactive = false) const;
 
-    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_.All(); }
 
     // Calls the method registered as `method` on every component that has one. Returns how many did.
     int SendMessage(std::string_view method);
@@ -61,12 +72,20 @@ public:
     // The object's path from its scene root: "Level2/DemiCar".
     std::string Path() const;
 
+    // Changes whenever any object gains or loses a component or moves to another parent: what is
+    // found by walking the tree (a collider's rigid body) is kept while it stays.
+    static uint64_t StructureEpoch() { return structureEpoch_; }
+
 private:
     friend class Engine;
     friend class Transform;
+    template <class>
+    friend class SlotList;
     void AttachComponent(std::shared_ptr<Component> c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    static inline uint64_t structureEpoch_ = 1;
 
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
@@ -74,7 +93,8 @@ private:
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;
-    std::vector<std::shared_ptr<Component>> components_;
+    SlotList<Component> components_;
+    size_t slot_ = 0;  // place among its parent's children or its scene's top-level objects
 };
 
 template <class T>
@@ -83,9 +103,39 @@ ObjectPtr<T> GameObject::AddComponent() {
 }
 
 template <class T>
+class GameObject::Each {
+    using Items = std::vector<std::shared_ptr<Component>>;
+
+public:
+    class Iterator {
+    public:
+        Iterator(Items::const_iterator at, Items::const_iterator end) : at_(at), end_(end) { Settle(); }
+        T* operator*() const { return ObjectCast<T>(at_->get()); }
+        Iterator& operator++() {
+            ++at_;
+            Settle();
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return at_ != o.at_; }
+
+    private:
+        void Settle() {
+            while (at_ != end_ && (!ObjectCast<T>(at_->get()) || (*at_)->IsDestroyed())) ++at_;
+        }
+        Items::const_iterator at_, end_;
+    };
+    explicit Each(const Items& items) : items_(items) {}
+    Iterator begin() const { return {items_.begin(), items_.end()}; }
+    Iterator end() const { return {items_.end(), items_.end()}; }
+
+private:
+    const Items& items_;
+};
+
+template <class T>
 ObjectPtr<T> GameObject::GetComponent() const {
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    for (const auto& c : components_.All()) {
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) return t;
     }
     return nullptr;
 }
@@ -93,8 +143,8 @@ ObjectPtr<T> GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    for (const auto& c : components_.All()) {
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     }
     return out;
 }
@@ -103,8 +153,8 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && IsLive()) return;
     if (!includeInactive && !activeSelf_) return;
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+    for (const auto& c : components_.All()) {
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed()) {
             out.push_back(t);
             if (firstOnly) return;
         }
@@ -113,6 +163,18 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
         child->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
+}
+
+template <class T, class F>
+bool GameObject::AnyInChildren(F&& fn, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && IsLive()) return false;
+    if (!includeInactive && !activeSelf_) return false;
+    for (const auto& c : components_.All()) {
+        if (auto* t = ObjectCast<T>(c.get()); t && !c->IsDestroyed() && fn(*t)) return true;
+    }
+    for (const auto& child : transform_->Children())
+        if (child->AnyInChildren<T>(fn, includeInactive)) return true;
+    return false;
 }
 
 template <class T>

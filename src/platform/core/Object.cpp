@@ -17,8 +17,25 @@ std::vector<std::weak_ptr<Object>>& Tracked() {
 }
 }  // namespace
 
-Object::Object() : instanceId_(nextInstanceId++) {}
+namespace {
+struct Name : Object::Extra {
+    std::string text;
+};
+}  // namespace
+
+Object::Object() : instanceId_(static_cast<uint32_t>(nextInstanceId++)) {}
 Object::~Object() = default;
+
+const std::string& Object::GetName() const {
+    static const std::string none;
+    const auto* name = static_cast<const Name*>(extra_.get());
+    return name ? name->text : none;
+}
+
+void Object::SetName(std::string name) {
+    if (!extra_) extra_ = std::make_unique<Name>();
+    static_cast<Name*>(extra_.get())->text = std::move(name);
+}
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo* info = [] {

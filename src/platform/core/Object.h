@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/BlockPool.h"
+
 namespace engine {
 
 class TypeInfo;
@@ -18,11 +20,12 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    using EngineSelf = Object;
     static const TypeInfo& StaticType();
     virtual const TypeInfo& GetType() const;
 
-    virtual const std::string& GetName() const { return name_; }
-    virtual void SetName(std::string name) { name_ = std::move(name); }
+    virtual const std::string& GetName() const;
+    virtual void SetName(std::string name);
 
     bool IsDestroyed() const { return destroyed_; }
     uint64_t GetInstanceId() const { return instanceId_; }
@@ -31,14 +34,23 @@ public:
     // that objects that refer to each other are freed).
     void ReleaseReferences();
 
+    // What an object keeps outside itself: what is seldom read. An object is small, so that
+    // the frame's walk over the components reads little memory: the vtable pointer and a small
+    // component's own fields share one cache line.
+    struct Extra {
+        virtual ~Extra() = default;
+    };
+
 protected:
     friend class Engine;
     friend class GameObject;
     void MarkDestroyed() { destroyed_ = true; }
+    // The name of a game object or an asset; what a behaviour keeps (components take the name
+    // of their object, so the place is free for other use there).
+    std::unique_ptr<Extra> extra_;
 
 private:
-    std::string name_;
-    uint64_t instanceId_;
+    uint32_t instanceId_;  // 32 bits keep the object small; a run makes far fewer objects
     bool destroyed_ = false;
 };
 
@@ -53,7 +65,7 @@ void ReleaseAllObjects();
 
 template <class T, class... A>
 std::shared_ptr<T> MakeObject(A&&... args) {
-    auto p = std::make_shared<T>(std::forward<A>(args)...);
+    auto p = MakePooled<T>(std::forward<A>(args)...);
     TrackObject(p);
     return p;
 }

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// See TypeInfo.h.
+template <class T, class O>
+T* ObjectCast(O* o);
+
 // A reference to an engine object. It keeps the object's memory alive, so the data of a
 // destroyed object stays readable; exists() (and operator bool) answer whether the
 // reference is set and its object has not been destroyed.
@@ -52,7 +56,8 @@ private:
 // Cast along the class tree; an empty reference when the object is of another type.
 template <class T, class U>
 Ref<T> RefCast(const Ref<U>& r) {
-    return Ref<T>(std::dynamic_pointer_cast<T>(r.shared()));
+    T* cast = ObjectCast<T>(r.get());
+    return cast ? Ref<T>(std::shared_ptr<T>(r.shared(), cast)) : Ref<T>();
 }
 
 }  // namespace engine

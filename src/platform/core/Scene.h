@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SlotList.h"
+
 namespace engine {
 
 class GameObject;
@@ -15,7 +17,7 @@ public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
-    const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+    const std::vector<std::shared_ptr<GameObject>>& Roots() const;
     GameObject* FindRoot(std::string_view name) const;
 
 private:
@@ -23,7 +25,7 @@ private:
     friend class Transform;
     std::string name_;
     int buildIndex_;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    SlotList<GameObject> roots_;
 };
 
 }  // namespace engine

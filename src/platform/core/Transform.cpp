@@ -13,20 +13,44 @@ ENGINE_REGISTER(Transform) {
     t.Field("localRotation", &Transform::localRotation_);
 }
 
+void Transform::Moved() {
+    ++poseVersion_;
+    if (dirty_) return;
+    dirty_ = true;
+    for (const auto& child : children_.All()) child->transform_->Moved();
+}
+
+void Transform::Clean() const {
+    if (!dirty_) return;
+    if (parent_) {
+        parent_->Clean();
+        worldPosition_ = parent_->worldPosition_ + Quat::Rotate(parent_->worldRotation_, localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->position() + Quat::Rotate(parent_->rotation(), localPosition_) : localPosition_;
+    Clean();
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    Clean();
+    return worldRotation_;
 }
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? Quat::Rotate(Quat::Inverse(parent_->rotation()), world - parent_->position()) : world;
+    Moved();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation_ = parent_ ? Quat::Inverse(parent_->rotation()) * world : world;
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -45,9 +69,11 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Quat::Rotate(Quat::Inverse(rotation()), world - position());
 }
 
+const std::vector<std::shared_ptr<GameObject>>& Transform::Children() const { return children_.All(); }
+
 ObjectPtr<Transform> Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)]->transform();
+    return children_.All()[static_cast<size_t>(index)]->transform();
 }
 
 ObjectPtr<Transform> Transform::Find(std::string_view path) const {
@@ -56,7 +82,7 @@ ObjectPtr<Transform> Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (const auto& c : cur->children_)
+        for (const auto& c : cur->children_.All())
             if (c->GetName() == part) { next = c->transform(); break; }
         if (!next) return nullptr;
         cur = next;
@@ -81,14 +107,11 @@ int Transform::GetSiblingIndex() const {
     if (!parent_) {
         const GameObject* go = gameObject();
         if (!go->scene()) return 0;
-        const auto& roots = go->scene()->Roots();
-        for (size_t i = 0; i < roots.size(); ++i)
-            if (roots[i].get() == go) return static_cast<int>(i);
-        return 0;
+        const size_t at = go->scene()->roots_.IndexOf(*go);
+        return at < go->scene()->roots_.Size() ? static_cast<int>(at) : 0;
     }
-    for (size_t i = 0; i < parent_->children_.size(); ++i)
-        if (parent_->children_[i].get() == gameObject()) return static_cast<int>(i);
-    return 0;
+    const size_t at = parent_->children_.IndexOf(*gameObject());
+    return at < parent_->children_.Size() ? static_cast<int>(at) : 0;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -108,15 +131,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     std::shared_ptr<GameObject> self = std::static_pointer_cast<GameObject>(go->shared_from_this());
     if (Engine::HasCurrent()) Engine::Current().Unlink(*go);
-    else if (parent_) std::erase(parent_->children_, self);
+    else if (parent_) parent_->children_.Remove(*go);
 
     parent_ = parent;
+    Moved();
+    ++GameObject::structureEpoch_;
     if (parent) {
-        parent->children_.push_back(self);
+        parent->children_.Add(self);
         if (Engine::HasCurrent()) Engine::Current().SetSceneRecursive(*go, parent->gameObject()->scene());
     } else if (Engine::HasCurrent() && go->scene()) {
         Scene* target = go->scene();
-        target->roots_.push_back(self);
+        target->roots_.Add(self);
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

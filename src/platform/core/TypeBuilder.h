@@ -150,7 +150,7 @@ template <class T>
 TypeInfo* MakeTypeInfo(const char* name) {
     TypeInfo::Factory factory = nullptr;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        factory = []() -> std::shared_ptr<Object> { return std::make_shared<T>(); };
+        factory = []() -> std::shared_ptr<Object> { return MakePooled<T>(); };
     }
     auto* info = new TypeInfo(name, &T::Super::StaticType(), factory, [](Object* o) -> void* { return static_cast<T*>(o); });
     TypeBuilder<T> builder(*info);
@@ -178,6 +178,7 @@ struct TypeRegistrar {
 #define ENGINE_OBJECT(Type, BaseType)                                        \
 public:                                                                      \
     using Super = BaseType;                                                  \
+    using EngineSelf = Type;                                                 \
     static const ::engine::TypeInfo& StaticType();                          \
     const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
     static void RegisterType(::engine::TypeBuilder<Type>& t);               \

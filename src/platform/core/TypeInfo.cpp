@@ -25,10 +25,10 @@ const FieldInfo* RecordInfo::FindField(std::string_view name) const {
     return nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base_)
-        if (t == &other) return true;
-    return false;
+TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, SelfFn self)
+    : FieldSet(std::move(name)), base_(base), line_(base ? base->line_ : std::vector<const TypeInfo*>{}),
+      depth_(line_.size()), factory_(factory), self_(self) {
+    line_.push_back(this);
 }
 
 std::shared_ptr<Object> TypeInfo::Create() const {

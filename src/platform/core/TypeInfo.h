@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/TypeDesc.h"
@@ -69,11 +70,11 @@ public:
     using Factory = std::shared_ptr<Object> (*)();
     using SelfFn = void* (*)(Object*);
 
-    TypeInfo(std::string name, const TypeInfo* base, Factory factory, SelfFn self)
-        : FieldSet(std::move(name)), base_(base), factory_(factory), self_(self) {}
+    TypeInfo(std::string name, const TypeInfo* base, Factory factory, SelfFn self);
 
     const TypeInfo* Base() const { return base_; }
-    bool IsA(const TypeInfo& other) const;
+    // One look, whatever the depth: the class at `other`'s depth in this one's line.
+    bool IsA(const TypeInfo& other) const { return other.depth_ < line_.size() && line_[other.depth_] == &other; }
     bool CanCreate() const { return factory_ != nullptr; }
     std::shared_ptr<Object> Create() const;
     void* Self(Object* o) const { return self_(o); }
@@ -98,6 +99,8 @@ public:
 
 private:
     const TypeInfo* base_;
+    std::vector<const TypeInfo*> line_;  // Object first, this class last
+    size_t depth_;
     Factory factory_;
     SelfFn self_;
     std::vector<MethodInfo> methods_;
@@ -118,6 +121,25 @@ public:
     // Every class field of every class back to its first value (a new engine).
     static void ResetClassFields();
 };
+
+namespace detail {
+// A class that declares its own type information (ENGINE_OBJECT), not only one it inherits.
+template <class T>
+concept Registered = requires { typename T::EngineSelf; } && std::is_same_v<typename T::EngineSelf, std::remove_const_t<T>>;
+}  // namespace detail
+
+// `o` as a T, or none: through the registry for registered classes, which the frame's lookups
+// are; a plain dynamic_cast for anything else (an interface such as ReticleProvider).
+template <class T, class O>
+T* ObjectCast(O* o) {
+    if constexpr (std::is_convertible_v<O*, T*>) {
+        return o;
+    } else if constexpr (detail::Registered<T>) {
+        return o && o->GetType().IsA(std::remove_const_t<T>::StaticType()) ? static_cast<T*>(o) : nullptr;
+    } else {
+        return dynamic_cast<T*>(o);
+    }
+}
 
 // Walks every object reference inside a value of a registered type (fields, lists, records,
 // event bindings) and lets `fn` replace it.

@@ -65,7 +65,7 @@ std::string WhyButtonRefuses(const Button& b) {
     if (!b.interactable) return "the button is not interactable";
     // A pop-up that slides in is not there to be tapped before it has arrived.
     for (Transform* t = b.transform(); t; t = t->parent()) {
-        for (TweenAnimation* tween : t->gameObject()->GetComponents<TweenAnimation>())
+        for (TweenAnimation* tween : t->gameObject()->EachComponent<TweenAnimation>())
             if (!tween->InView())
                 return "the button is not in view yet: the tween of " + Quote(t->gameObject()->Path()) +
                        (tween->isPlaying() ? " is still bringing it in" : " has not brought it in");
@@ -79,7 +79,7 @@ bool UseButtonShown(const FirstPersonController& rig, std::string& why) {
     const Button* hidden = nullptr;
     bool shown = false;
     Engine::Current().ForEachObject([&](GameObject& g) {
-        for (Button* b : g.GetComponents<Button>()) {
+        for (Button* b : g.EachComponent<Button>()) {
             const bool bound = std::any_of(b->onClick.Persistent().begin(), b->onClick.Persistent().end(),
                                            [&](const PersistentCall& c) { return c.target.get() == &rig && c.method == "Use"; });
             if (!bound) continue;
@@ -141,7 +141,7 @@ ActionResult PlayerInput::Tap(std::string_view pathOrLabel) {
         // By label: the first one that takes a press, else the first at all, to say why not.
         Button* any = nullptr;
         Engine::Current().ForEachObject([&](GameObject& g) {
-            for (Button* b : g.GetComponents<Button>()) {
+            for (Button* b : g.EachComponent<Button>()) {
                 if (b->label != pathOrLabel) continue;
                 if (!any) any = b;
                 if (!button && WhyButtonRefuses(*b).empty()) button = b;
@@ -324,24 +324,27 @@ void PlayerInput::Apply(const Queued& action) {
     }
 }
 
+// Runs every frame of a journey: the journey is read where it is kept.
 void PlayerInput::WatchJourney() {
     if (!journey_) return;
-    const Journey j = *journey_;
-    if (!j.mover.exists()) {
-        journey_.reset();
-        return Fail(j.what + ": the one travelling is gone");
-    }
+    const Journey& j = *journey_;
+    if (!j.mover.exists()) return EndJourney(": the one travelling is gone");
     switch (j.mover->travel()) {
     case PhysicsMover::Travel::Underway:
         return;
     case PhysicsMover::Travel::Stopped:
-        journey_.reset();
-        return Fail(j.what + ": stopped short, " + j.mover->travelNote());
+        return EndJourney(": stopped short, " + j.mover->travelNote());
     case PhysicsMover::Travel::Arrived:
     case PhysicsMover::Travel::Idle:
         journey_.reset();
         return;
     }
+}
+
+void PlayerInput::EndJourney(const std::string& why) {
+    std::string message = std::move(journey_->what) + why;
+    journey_.reset();
+    Fail(std::move(message));
 }
 
 void PlayerInput::Run(Stage) {

@@ -84,6 +84,8 @@ private:
     void Apply(const Queued& action);
     void Fail(std::string message);
     void WatchJourney();
+    // The journey ends short: a failure, its words followed by `why`.
+    void EndJourney(const std::string& why);
     ActionResult Travel(PhysicsMover& mover, std::string_view path, const char* verb);
 
     std::vector<Queued> queue_;

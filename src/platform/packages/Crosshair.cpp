@@ -31,7 +31,14 @@ void Crosshair::Show(const Ref<Sprite>& sprite) {
 
 void Crosshair::ShowAim(Collider* aimed) {
     if (aimed && aimed->gameObject()->CompareTag("Usable")) {
-        const ReticleProvider* provider = FindProvider(*aimed->gameObject());
+        // Looked for when the view comes to rest on another object, or that object's components change.
+        const GameObject* go = aimed->gameObject();
+        if (go != providerOf_ || GameObject::StructureEpoch() != providerEpoch_) {
+            provider_ = FindProvider(*go);
+            providerOf_ = go;
+            providerEpoch_ = GameObject::StructureEpoch();
+        }
+        const ReticleProvider* provider = provider_;
         const Ref<Sprite> own = provider ? provider->InteractionReticle() : Ref<Sprite>();
         Show(own.exists() ? own : pickupSprite);
         const bool newAim = !showingPickup_ || aimed_ != aimed;

@@ -9,6 +9,8 @@
 namespace engine {
 
 class Collider;
+class GameObject;
+class ReticleProvider;
 
 // The rig's crosshair. While the view rests on a collider whose own object is tagged "Usable"
 // it shows a pickup picture: that object's own reticle when it brings one (ReticleProvider),
@@ -35,6 +37,9 @@ private:
 
     bool showingPickup_ = false;
     const Collider* aimed_ = nullptr;  // identity only, never followed
+    const GameObject* providerOf_ = nullptr;  // identity only, never followed
+    uint64_t providerEpoch_ = 0;
+    const ReticleProvider* provider_ = nullptr;
     Ref<Sprite> shown_;
 };
 

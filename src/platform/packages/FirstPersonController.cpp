@@ -19,6 +19,7 @@ ENGINE_REGISTER(FirstPersonController) {
 }
 
 void FirstPersonController::Awake() {
+    chainSpare_.reserve(16);
     if (!GetComponent<Rigidbody>()) {
         auto body = gameObject()->AddComponent<Rigidbody>();
         body->isKinematic = true;
@@ -66,12 +67,16 @@ void FirstPersonController::Use() {
     Collider* aimed = AimedCollider();
     if (!aimed || !aimed->gameObject()->CompareTag("Usable")) return;
     // The chain is taken first: a handler may hand its object back to the pool, which moves it.
+    // Its list is kept for the next use; a use from inside a handler finds it taken and makes its own.
     std::vector<Ref<GameObject>> chain;
+    chain.swap(chainSpare_);
     for (Transform* t = aimed->transform(); t; t = t->parent()) chain.emplace_back(t->gameObject());
     for (const auto& go : chain) {
         if (!go.exists()) continue;
         Engine::Safely("PickUpItem", go.get(), [&] { go->SendMessage("PickUpItem"); });
     }
+    chain.clear();
+    chain.swap(chainSpare_);
 }
 
 void FirstPersonController::Update() {

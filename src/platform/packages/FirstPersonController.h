@@ -42,6 +42,9 @@ public:
 
 protected:
     std::string OffNote() const override;
+
+private:
+    std::vector<Ref<GameObject>> chainSpare_;
 };
 
 }  // namespace engine

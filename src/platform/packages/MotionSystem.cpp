@@ -9,20 +9,27 @@ namespace engine {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    SystemRegistry::Add(Stage::Physics, 10, []() -> std::unique_ptr<System> { return std::make_unique<MotionSystem>(10); });
-    SystemRegistry::Add(Stage::Physics, 20, []() -> std::unique_ptr<System> { return std::make_unique<MotionSystem>(20); });
+    SystemRegistry::Add(Stage::Physics, 10, []() -> std::unique_ptr<System> { return std::make_unique<MotionStage<10>>(); });
+    SystemRegistry::Add(Stage::Physics, 20, []() -> std::unique_ptr<System> { return std::make_unique<MotionStage<20>>(); });
     return true;
 }();
 
 }  // namespace
 
+MotionSystem::MotionSystem() {
+    // Room for a game's movers, so that one joining in a frame grows nothing.
+    movers_.reserve(64);
+    running_.reserve(64);
+}
+
 MotionSystem* MotionSystem::For(int order) {
     if (!Engine::HasCurrent()) return nullptr;
-    System* found = Engine::Current().FindSystem([order](System& s) {
-        auto* m = dynamic_cast<MotionSystem*>(&s);
-        return m && m->order_ == order;
-    });
-    return static_cast<MotionSystem*>(found);
+    // The orders the package's movers declare (PhysicsMover::MotionOrder).
+    switch (order) {
+    case 10: return Engine::Current().GetSystem<MotionStage<10>>();
+    case 20: return Engine::Current().GetSystem<MotionStage<20>>();
+    default: return nullptr;
+    }
 }
 
 void MotionSystem::Add(PhysicsMover& mover) {

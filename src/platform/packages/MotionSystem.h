@@ -13,7 +13,7 @@ class PhysicsMover;
 // order 10, cars at 20, ahead of trigger detection at 100.
 class MotionSystem : public System {
 public:
-    explicit MotionSystem(int order) : order_(order) {}
+    MotionSystem();
     static MotionSystem* For(int order);
 
     void Run(Stage stage) override;
@@ -22,9 +22,15 @@ public:
     void Remove(PhysicsMover& mover);
 
 private:
-    int order_;
     std::vector<Ref<PhysicsMover>> movers_;
     std::vector<Ref<PhysicsMover>> running_;
+};
+
+// The system of one order, a type of its own so that the engine finds it once.
+template <int Order>
+class MotionStage final : public MotionSystem {
+public:
+    static constexpr int kOrder = Order;
 };
 
 }  // namespace engine

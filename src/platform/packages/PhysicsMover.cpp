@@ -9,17 +9,6 @@ namespace engine {
 
 ENGINE_REGISTER(PhysicsMover) {}
 
-namespace {
-
-std::vector<Collider*> LiveColliders(const GameObject& go) {
-    std::vector<Collider*> out;
-    for (Collider* c : go.GetComponentsInChildren<Collider>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    return out;
-}
-
-}  // namespace
-
 void PhysicsMover::TravelTo(Transform* target) {
     target_ = Ref<Transform>(target);
     travel_ = target ? Travel::Underway : Travel::Idle;
@@ -49,12 +38,15 @@ void PhysicsMover::OnDisable() {
     StopTravel(OffNote());
 }
 
+// Runs in every step of a journey: the colliders are visited where they are, never listed.
 bool PhysicsMover::Touches(const GameObject& target) const {
-    const auto mine = LiveColliders(*gameObject());
-    for (Collider* theirs : LiveColliders(target))
-        for (Collider* own : mine)
-            if (own != theirs && Physics::Overlap(*own, *theirs)) return true;
-    return false;
+    const GameObject& self = *gameObject();
+    return target.AnyInChildren<Collider>([&](const Collider& theirs) {
+        if (!theirs.isActiveAndEnabled()) return false;
+        return self.AnyInChildren<Collider>([&](const Collider& own) {
+            return own.isActiveAndEnabled() && &own != &theirs && Physics::Overlap(own, theirs);
+        });
+    });
 }
 
 void PhysicsMover::Advance(float speed, float dt) {

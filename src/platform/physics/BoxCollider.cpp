@@ -9,8 +9,8 @@ ENGINE_REGISTER(BoxCollider) {
     t.Field("size", &BoxCollider::size);
 }
 
-ColliderShape BoxCollider::WorldShape() const {
-    return ColliderShape::Box(transform()->TransformPoint(center), transform()->rotation(), size * 0.5f);
+ColliderShape BoxCollider::MakeShape(const Transform& transform) const {
+    return ColliderShape::Box(transform.TransformPoint(center), transform.rotation(), size * 0.5f);
 }
 
 }  // namespace engine

@@ -11,7 +11,9 @@ public:
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
 
-    ColliderShape WorldShape() const override;
+protected:
+    Settings ShapeSettings() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
+    ColliderShape MakeShape(const Transform& transform) const override;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,7 +13,25 @@ ENGINE_REGISTER(Collider) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+    const uint64_t epoch = GameObject::StructureEpoch();
+    if (bodyEpoch_ != epoch) {
+        body_ = gameObject() ? gameObject()->GetComponentInParent<Rigidbody>().get() : nullptr;
+        bodyEpoch_ = epoch;
+    }
+    return body_;
+}
+
+const ColliderShape& Collider::WorldShape() const {
+    const Transform& t = *transform();
+    const Settings settings = ShapeSettings();
+    if (&t != shapeOf_ || t.poseVersion() != shapePose_ || std::memcmp(&settings, &shapeSettings_, sizeof settings) != 0) {
+        shape_ = MakeShape(t);
+        bounds_ = shape_.WorldBounds();
+        shapeOf_ = &t;
+        shapePose_ = t.poseVersion();
+        shapeSettings_ = settings;
+    }
+    return shape_;
 }
 
 void Collider::OnEnable() {

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 // Makes its object, with the colliders on it and below it, a body that physics may move and
 // that trigger volumes report. A non-kinematic body moves by its velocity each physics step.
 // Gravity is only a flag here: there is no ground to land on, so nothing falls.
@@ -17,6 +19,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    const PhysicsWorld* world_ = nullptr;
+    size_t worldSlot_ = 0;
 };
 
 }  // namespace engine

@@ -9,8 +9,8 @@ ENGINE_REGISTER(SphereCollider) {
     t.Field("radius", &SphereCollider::radius);
 }
 
-ColliderShape SphereCollider::WorldShape() const {
-    return ColliderShape::Sphere(transform()->TransformPoint(center), radius);
+ColliderShape SphereCollider::MakeShape(const Transform& transform) const {
+    return ColliderShape::Sphere(transform.TransformPoint(center), radius);
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
 
-    ColliderShape WorldShape() const override;
+protected:
+    Settings ShapeSettings() const override { return {center.x, center.y, center.z, radius, 0, 0}; }
+    ColliderShape MakeShape(const Transform& transform) const override;
 };
 
 }  // namespace engine

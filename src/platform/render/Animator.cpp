@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/render/ComponentSystem.h"
 
@@ -106,24 +107,18 @@ void Animator::SetIKPass(int layer, bool on) {
 void Animator::RunIKPasses() {
     if (!Posed("RunIKPasses")) return;
     for (Goal& g : goals_) g = Goal{transform()->position(), transform()->rotation(), 0, 0};
-    // The component list is kept from frame to frame, so that a frame allocates nothing; a
-    // pass run from inside a pass finds it taken and makes its own.
-    std::vector<std::shared_ptr<Component>> components;
-    components.swap(componentsSpare_);
     for (int layer = 0; layer < layerCount(); ++layer) {
         if (!IsIKPassOn(layer)) continue;
         // A copy: a pass may add components to the object.
-        components.assign(gameObject()->Components().begin(), gameObject()->Components().end());
-        for (const auto& c : components) {
+        const ListCopy<Component> components(gameObject()->Components());
+        for (size_t i = 0; i < components.size(); ++i) {
             if (!isActiveAndEnabled()) break;  // a pass switched the animator off
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = ObjectCast<Behaviour>(components[i]);
             if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
             Engine::Safely("OnAnimatorIK", b, [&] { b->OnAnimatorIK(layer); });
         }
         if (!isActiveAndEnabled()) break;
     }
-    components.clear();
-    componentsSpare_.swap(components);
 }
 
 void Animator::OnEnable() { IKStage::Join(this); }

@@ -58,7 +58,6 @@ private:
     Goal* Find(AvatarIKGoal goal);
     const Goal* Find(AvatarIKGoal goal) const;
     std::array<Goal, 4> goals_{};
-    std::vector<std::shared_ptr<Component>> componentsSpare_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/render/ComponentSystem.h"
 
@@ -32,32 +33,32 @@ void Camera::Render() {
         Log::Warning("Render on a destroyed Camera ignored");
         return;
     }
-    // The images and the component list are kept from frame to frame, so that a frame
-    // allocates nothing; a Render from inside a pass finds them taken and makes its own.
+    // The images are kept from frame to frame, so that a frame allocates nothing; a Render
+    // from inside a pass finds them taken and makes its own.
     RenderTexture picture(std::move(pictureSpare_));
     RenderTexture destination(std::move(destinationSpare_));
-    std::vector<std::shared_ptr<Component>> components;
-    components.swap(componentsSpare_);
     picture.Resize(imageWidth, imageHeight, backgroundColor);
     // A copy: a pass may add components to the object.
-    components.assign(gameObject()->Components().begin(), gameObject()->Components().end());
-    for (const auto& c : components) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+    const ListCopy<Component> components(gameObject()->Components());
+    for (size_t i = 0; i < components.size(); ++i) {
+        auto* b = ObjectCast<Behaviour>(components[i]);
         if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
         destination.Resize(picture.width(), picture.height());
         const uint64_t untouched = destination.version();
         Engine::Safely("OnRenderImage", b, [&] { b->OnRenderImage(picture, destination); });
         if (destination.version() != untouched) std::swap(picture, destination);
     }
-    components.clear();
-    componentsSpare_.swap(components);
     destinationSpare_ = std::move(destination);
     pictureSpare_ = std::move(lastImage_);
     lastImage_ = std::move(picture);
     ++renderCount_;
 }
 
-void Camera::OnEnable() { RenderStage::Join(this); }
+void Camera::OnEnable() {
+    // Room for the pictures a frame passes between is made now, not in the frames that render.
+    for (RenderTexture* image : {&pictureSpare_, &destinationSpare_, &lastImage_}) image->Reserve(imageWidth, imageHeight);
+    RenderStage::Join(this);
+}
 
 void Camera::OnDisable() { RenderStage::Leave(this); }
 

@@ -35,7 +35,6 @@ public:
 private:
     RenderTexture lastImage_;
     RenderTexture pictureSpare_, destinationSpare_;
-    std::vector<std::shared_ptr<Component>> componentsSpare_;
     int renderCount_ = 0;
 };
 

@@ -7,40 +7,79 @@
 
 namespace engine {
 
+// A pass of the whole picture, or one asked pixel by pixel.
+struct ImagePassKind {
+    using ImageFn = void (*)(const RenderTexture& previous, const Material& material, int64_t frame, Color* out);
+    ImageFn image = nullptr;
+    ImagePass::PixelFn pixel;
+};
+
 namespace {
 
-std::map<std::string, ImagePass::PixelFn, std::less<>>& Passes() {
-    static std::map<std::string, ImagePass::PixelFn, std::less<>> passes = [] {
-        std::map<std::string, ImagePass::PixelFn, std::less<>> p;
-        p["invert"] = [](const PassPixel& in) {
-            const Color c = in.previous.GetPixel(in.x, in.y);
-            return Color(1 - c.r, 1 - c.g, 1 - c.b, c.a);
-        };
-        p["noise"] = [](const PassPixel& in) {
-            const Color c = in.previous.GetPixel(in.x, in.y);
-            const float shift = (ImagePass::Grain(in.frame, in.x, in.y) - 0.5f) * in.material.intensity;
+// The built-in passes write every pixel of `out`, sized as `previous`.
+void Invert(const RenderTexture& previous, const Material&, int64_t, Color* out) {
+    for (const Color& c : previous.pixels()) *out++ = Color(1 - c.r, 1 - c.g, 1 - c.b, c.a);
+}
+
+void Noise(const RenderTexture& previous, const Material& material, int64_t frame, Color* out) {
+    const auto& in = previous.pixels();
+    const int width = previous.width(), height = previous.height();
+    const float intensity = material.intensity;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color& c = in[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            const float shift = (ImagePass::Grain(frame, x, y) - 0.5f) * intensity;
             auto channel = [shift](float v) { return std::clamp(v + shift, 0.0f, 1.0f); };
-            return Color(channel(c.r), channel(c.g), channel(c.b), c.a);
-        };
-        return p;
-    }();
-    return passes;
+            *out++ = Color(channel(c.r), channel(c.g), channel(c.b), c.a);
+        }
+    }
+}
+
+struct Registry {
+    std::map<std::string, ImagePassKind, std::less<>> passes{{"invert", {&Invert, {}}}, {"noise", {&Noise, {}}}};
+    uint64_t generation = 1;
+};
+
+Registry& Passes() {
+    static Registry registry;
+    return registry;
 }
 
 }  // namespace
 
-void ImagePass::Register(std::string name, PixelFn fn) { Passes()[std::move(name)] = std::move(fn); }
+void ImagePass::Register(std::string name, PixelFn fn) {
+    Registry& r = Passes();
+    r.passes[std::move(name)] = ImagePassKind{nullptr, std::move(fn)};
+    ++r.generation;
+}
 
-const ImagePass::PixelFn* ImagePass::Find(std::string_view name) {
-    auto& p = Passes();
+const ImagePassKind* ImagePass::Find(std::string_view name) {
+    auto& p = Passes().passes;
     auto it = p.find(name);
     return it == p.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> ImagePass::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, fn] : Passes()) out.push_back(name);
+    for (const auto& [name, kind] : Passes().passes) out.push_back(name);
     return out;
+}
+
+uint64_t ImagePass::Generation() { return Passes().generation; }
+
+void ImagePass::Run(const ImagePassKind& pass, const RenderTexture& source, const RenderTexture& previous,
+                    const Material& material, int64_t frame, RenderTexture& target) {
+    // The passes before this one left `previous` sized as the source.
+    if (pass.image) {
+        pass.image(previous, material, frame, target.Overwrite(previous.width(), previous.height()));
+        return;
+    }
+    target.Resize(source.width(), source.height());
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const PassPixel in{source, previous, material, x, y, frame};
+            target.SetPixel(x, y, pass.pixel(in));
+        }
 }
 
 float ImagePass::Grain(int64_t frame, int x, int y) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct ImagePassKind;
+
 // A material for full-screen image passes: the names of its passes (see ImagePass), run in
 // order, and the settings they read.
 class Material : public Object {
@@ -18,6 +20,13 @@ public:
     std::vector<std::string> passes;
     // How strongly blending passes ("noise") mix into the picture, 0..1.
     float intensity = 0.25f;
+
+private:
+    friend class Graphics;
+    // The passes looked up by name, kept while the names and the registered passes stay.
+    mutable std::vector<std::string> foundFor_;
+    mutable uint64_t foundGeneration_ = 0;
+    mutable std::vector<const ImagePassKind*> found_;
 };
 
 }  // namespace engine

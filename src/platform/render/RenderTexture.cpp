@@ -79,6 +79,18 @@ void RenderTexture::Resize(int width, int height, const Color& fill) {
     Touch();
 }
 
+void RenderTexture::Reserve(int width, int height) {
+    pixels_.reserve(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)));
+}
+
+Color* RenderTexture::Overwrite(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    Touch();
+    return pixels_.data();
+}
+
 bool RenderTexture::operator==(const RenderTexture& other) const {
     return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
 }

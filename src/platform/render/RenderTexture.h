@@ -29,6 +29,11 @@ public:
     void Fill(const Color& color);
     // New size, every pixel `fill`; the pixels' memory is kept when it is large enough.
     void Resize(int width, int height, const Color& fill = Color(0, 0, 0, 0));
+    // Room for an image of that size; the image itself stays as it is.
+    void Reserve(int width, int height);
+    // New size, and every pixel to be written by the caller, in rows from the top: what the
+    // pixels held is not kept.
+    Color* Overwrite(int width, int height);
     const std::vector<Color>& pixels() const { return pixels_; }
     uint64_t version() const { return version_; }
 

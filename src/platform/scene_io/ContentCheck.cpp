@@ -12,6 +12,7 @@
 #include "platform/core/LoadedScene.h"
 #include "platform/core/Transform.h"
 #include "platform/scene_io/AssetLibrary.h"
+#include "platform/scene_io/ContentFiles.h"
 #include "platform/scene_io/ContentReader.h"
 #include "platform/scene_io/Diagnostics.h"
 #include "platform/scene_io/SceneBuilder.h"
@@ -122,14 +123,19 @@ std::string Many(size_t n, const char* thing) { return fmt::format("{} {}{}", n,
 }  // namespace
 
 int CheckContent(const std::string& directory, std::ostream& out) {
+    ContentFiles files;
+    return CheckContent(directory, out, files);
+}
+
+int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& files) {
     Diagnostics diagnostics;
     const fs::path dir(directory);
 
     const std::string buildFile = (dir / "build.yaml").string();
-    std::string text;
+    YAML::Node buildDoc;
     std::vector<ContentReader::SceneEntry> scenes;
-    if (ContentReader::ReadFile(buildFile, "the build list", diagnostics, text))
-        ContentReader::BuildList(buildFile, text, diagnostics, scenes);
+    if (files.Parse(buildFile, "the build list", diagnostics, buildDoc))
+        ContentReader::BuildList(buildFile, buildDoc, diagnostics, scenes);
     std::vector<std::string> buildList;
     for (const auto& s : scenes) {
         buildList.push_back(s.name);
@@ -138,9 +144,7 @@ int CheckContent(const std::string& directory, std::ostream& out) {
             diagnostics.Add(buildFile, s.line, s.column, "scene '" + s.name + "' has no file scenes/" + s.name + ".yaml");
     }
     if (diagnostics.Empty()) {
-        YAML::Node doc;
-        ContentReader::Parse(buildFile, text, diagnostics, doc);
-        const YAML::Mark at = Section(doc, "scenes").Mark();
+        const YAML::Mark at = Section(buildDoc, "scenes").Mark();
         for (const auto& name : LoadedScene::All())
             if (std::find(buildList.begin(), buildList.end(), name) == buildList.end())
                 diagnostics.Add(buildFile, at.line + 1, at.column + 1,
@@ -153,25 +157,20 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     const std::string assetFile = (dir / "assets.yaml").string();
     std::error_code ec;
     if (fs::exists(assetFile, ec)) {
-        if (ContentReader::ReadFile(assetFile, "the asset file", diagnostics, text) &&
-            ContentReader::Assets(assetFile, text, diagnostics, assets)) {
-            YAML::Node doc;
-            if (ContentReader::Parse(assetFile, text, diagnostics, doc))
-                ValueRules(assetFile, diagnostics, buildList).Objects(Section(doc, "templates"), assets.Templates());
-        }
+        YAML::Node doc;
+        if (files.Parse(assetFile, "the asset file", diagnostics, doc) && ContentReader::Assets(assetFile, doc, diagnostics, assets))
+            ValueRules(assetFile, diagnostics, buildList).Objects(Section(doc, "templates"), assets.Templates());
     }
 
-    std::vector<fs::path> files;
+    std::vector<fs::path> sceneFiles;
     for (const auto& entry : fs::directory_iterator(dir / "scenes", ec))
-        if (entry.path().extension() == ".yaml") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
+        if (entry.path().extension() == ".yaml") sceneFiles.push_back(entry.path());
+    std::sort(sceneFiles.begin(), sceneFiles.end());
+    for (const auto& f : sceneFiles) {
         const std::string file = f.string();
         std::vector<Ref<GameObject>> roots;
         YAML::Node doc;
-        if (ContentReader::ReadFile(file, "the scene file", diagnostics, text) &&
-            ContentReader::Parse(file, text, diagnostics, doc) &&
-            ContentReader::Scene(file, doc, assets, diagnostics, roots)) {
+        if (files.Parse(file, "the scene file", diagnostics, doc) && ContentReader::Scene(file, doc, assets, diagnostics, roots)) {
             ValueRules(file, diagnostics, buildList).Objects(Section(doc, "objects"), roots);
             SceneBuilder::Discard(roots);
         }
@@ -182,13 +181,13 @@ int CheckContent(const std::string& directory, std::ostream& out) {
     const bool hasServices = fs::exists(servicesFile, ec);
     if (hasServices) {
         ServiceSettings settings;
-        SettingsReader::ReadFile(servicesFile, settings, diagnostics);
+        SettingsReader::ReadFile(servicesFile, settings, diagnostics, &files);
     }
 
     for (const auto& m : diagnostics.Messages()) out << m << "\n";
     if (!diagnostics.Empty()) return 1;
     out << fmt::format("{}: no problems in {}, {}{} and the build list of {}, which holds the {} that the game loads by name\n",
-                       directory, Many(files.size(), "scene file"), Many(assets.Size(), "asset"),
+                       directory, Many(sceneFiles.size(), "scene file"), Many(assets.Size(), "asset"),
                        hasServices ? ", the service settings" : "", Many(buildList.size(), "scene"),
                        LoadedScene::All().size());
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene_io/AssetLibrary.h"
+#include "platform/scene_io/ContentFiles.h"
 #include "platform/scene_io/ContentReader.h"
 #include "platform/scene_io/Diagnostics.h"
 #include "platform/scene_io/SceneBuilder.h"
@@ -19,6 +20,8 @@ struct ContentLoader::State {
     std::vector<std::string> buildList;
     AssetLibrary assets;
     Diagnostics diagnostics;
+    std::shared_ptr<ContentFiles> files;
+    bool ownsFiles = false;
     // Scene files already parsed, by scene name: reading YAML costs more than building from it.
     std::unordered_map<std::string, YAML::Node> parsed;
 
@@ -29,17 +32,32 @@ struct ContentLoader::State {
 
     std::string Path(const std::string& name) const { return (std::filesystem::path(directory) / name).string(); }
 
+    // The files, `path` to be read anew when they are the loader's own.
+    ContentFiles& Fresh(const std::string& path) {
+        if (ownsFiles) files->Forget(path);
+        return *files;
+    }
+
     std::string SceneFile(const std::string& scene) const { return Path("scenes/" + scene + ".yaml"); }
 
     // The scene file parsed, from the cache or read now.
     const YAML::Node* Parsed(const std::string& scene) {
         if (auto it = parsed.find(scene); it != parsed.end()) return &it->second;
-        const std::string file = SceneFile(scene);
-        std::string text;
-        if (!ContentReader::ReadFile(file, "the scene file", diagnostics, text)) return nullptr;
         YAML::Node doc;
-        if (!ContentReader::Parse(file, text, diagnostics, doc)) return nullptr;
+        if (!Fresh(SceneFile(scene)).Parse(SceneFile(scene), "the scene file", diagnostics, doc)) return nullptr;
         return &parsed.emplace(scene, doc).first->second;
+    }
+
+    // The assets of the parsed asset file, in place of those there were; nothing changes when it
+    // has problems.
+    bool UseAssets(const std::string& file, const YAML::Node& doc) {
+        AssetLibrary library;
+        if (!ContentReader::Assets(file, doc, diagnostics, library)) {
+            SceneBuilder::Discard(library.Templates());
+            return false;
+        }
+        assets = std::move(library);
+        return true;
     }
 
     bool BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {
@@ -49,8 +67,10 @@ struct ContentLoader::State {
     }
 };
 
-ContentLoader::ContentLoader(std::string directory) : state_(std::make_shared<State>()) {
+ContentLoader::ContentLoader(std::string directory, std::shared_ptr<ContentFiles> files) : state_(std::make_shared<State>()) {
     state_->directory = std::move(directory);
+    state_->ownsFiles = !files;
+    state_->files = files ? std::move(files) : std::make_shared<ContentFiles>();
 }
 
 ContentLoader::~ContentLoader() = default;
@@ -70,10 +90,10 @@ bool ContentLoader::Load() {
 bool ContentLoader::LoadBuildList() {
     state_->diagnostics.Clear();
     const std::string file = state_->Path("build.yaml");
-    std::string text;
-    if (!ContentReader::ReadFile(file, "the build list", state_->diagnostics, text)) return false;
+    YAML::Node doc;
+    if (!state_->Fresh(file).Parse(file, "the build list", state_->diagnostics, doc)) return false;
     std::vector<ContentReader::SceneEntry> scenes;
-    if (!ContentReader::BuildList(file, text, state_->diagnostics, scenes)) return false;
+    if (!ContentReader::BuildList(file, doc, state_->diagnostics, scenes)) return false;
     state_->buildList.clear();
     state_->parsed.clear();
     for (const auto& s : scenes) state_->buildList.push_back(s.name);
@@ -88,25 +108,20 @@ bool ContentLoader::LoadBuildList() {
 
 bool ContentLoader::LoadAssets() {
     const std::string file = state_->Path("assets.yaml");
-    std::string text;
     if (!std::filesystem::exists(file)) {
         state_->diagnostics.Clear();
         return true;
     }
     state_->diagnostics.Clear();
-    if (!ContentReader::ReadFile(file, "the asset file", state_->diagnostics, text)) return false;
-    return LoadAssetsFromText(file, text);
+    YAML::Node doc;
+    if (!state_->Fresh(file).Parse(file, "the asset file", state_->diagnostics, doc)) return false;
+    return state_->UseAssets(file, doc);
 }
 
 bool ContentLoader::LoadAssetsFromText(const std::string& file, const std::string& text) {
     state_->diagnostics.Clear();
-    AssetLibrary library;
-    if (!ContentReader::Assets(file, text, state_->diagnostics, library)) {
-        SceneBuilder::Discard(library.Templates());
-        return false;
-    }
-    state_->assets = std::move(library);
-    return true;
+    YAML::Node doc;
+    return ContentReader::Parse(file, text, state_->diagnostics, doc) && state_->UseAssets(file, doc);
 }
 
 const std::vector<std::string>& ContentLoader::BuildList() const { return state_->buildList; }

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class ContentFiles;
 class Engine;
 
 // The game's content directory turned into live objects: the build list (build.yaml), the
@@ -22,9 +23,12 @@ class Engine;
 //   engine.LoadScene("MainMenu");
 //
 // Assets are shared with the world that uses them: use one loader per engine.
+//
+// Given the files that the content check read (`files`), the loader reads and parses none of
+// them again; without, it reads each file afresh at each Load.
 class ContentLoader {
 public:
-    explicit ContentLoader(std::string directory);
+    explicit ContentLoader(std::string directory, std::shared_ptr<ContentFiles> files = nullptr);
     ~ContentLoader();
     ContentLoader(const ContentLoader&) = delete;
     ContentLoader& operator=(const ContentLoader&) = delete;

@@ -159,10 +159,14 @@ bool ContentReader::ReadFile(const std::string& path, const std::string& what, D
 
 bool ContentReader::BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,
                               std::vector<SceneEntry>& scenes) {
+    YAML::Node doc;
+    return Parse(file, text, diagnostics, doc) && BuildList(file, doc, diagnostics, scenes);
+}
+
+bool ContentReader::BuildList(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics,
+                              std::vector<SceneEntry>& scenes) {
     YamlReader reader(file, diagnostics);
     const size_t before = reader.ErrorCount();
-    YAML::Node doc;
-    if (!reader.Parse(text, doc)) return false;
     std::vector<YamlReader::Entry> entries;
     if (!reader.Entries(doc, "the build list", entries)) return false;
     bool listed = false;
@@ -198,10 +202,13 @@ bool ContentReader::BuildList(const std::string& file, const std::string& text, 
 }
 
 bool ContentReader::Assets(const std::string& file, const std::string& text, Diagnostics& diagnostics, AssetLibrary& library) {
+    YAML::Node doc;
+    return Parse(file, text, diagnostics, doc) && Assets(file, doc, diagnostics, library);
+}
+
+bool ContentReader::Assets(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics, AssetLibrary& library) {
     YamlReader reader(file, diagnostics);
     const size_t before = reader.ErrorCount();
-    YAML::Node doc;
-    if (!reader.Parse(text, doc)) return false;
     std::vector<YamlReader::Entry> entries;
     // An empty file is a library without assets.
     if (!doc.IsNull() && !reader.Entries(doc, "the asset file", entries)) return false;

@@ -34,9 +34,12 @@ public:
     // build.yaml: `scenes: [Name, ...]`, position = build index.
     static bool BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,
                           std::vector<SceneEntry>& scenes);
+    static bool BuildList(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics,
+                          std::vector<SceneEntry>& scenes);
     // assets.yaml: clips, sprites, materials, data assets and templates, added to `library`
     // (all that could be made, also when the file has problems).
     static bool Assets(const std::string& file, const std::string& text, Diagnostics& diagnostics, AssetLibrary& library);
+    static bool Assets(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics, AssetLibrary& library);
     // A scene file: its top-level objects, staged. Nothing when the file has problems.
     static bool Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
                       Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots);

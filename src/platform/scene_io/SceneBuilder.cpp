@@ -460,7 +460,7 @@ bool SceneBuilder::ResolveRef(const RefSpec& spec, int scope, const TypeInfo& wa
         mark = spec.asset.mark;
     }
 
-    auto* go = dynamic_cast<GameObject*>(target.get());
+    auto* go = ObjectCast<GameObject>(target.get());
     if (!go) {
         if (spec.component.type) {
             reader_.Error(spec.component.mark, label + " is " + target->GetType().Name() + ", which has no components");

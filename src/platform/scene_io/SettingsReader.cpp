@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/scene_io/ContentFiles.h"
 #include "platform/scene_io/ContentReader.h"
 #include "platform/scene_io/YamlReader.h"
 
@@ -242,13 +243,20 @@ void CollectKeys(const RecordInfo& record, const std::string& path, std::vector<
 
 }  // namespace
 
-bool SettingsReader::ReadFileInto(const std::string& file, const RecordInfo& record, void* into, Diagnostics& diagnostics) {
-    std::string text;
-    if (!ContentReader::ReadText(file, text)) {
+bool SettingsReader::ReadFileInto(const std::string& file, const RecordInfo& record, void* into, Diagnostics& diagnostics,
+                                  ContentFiles* files) {
+    ContentFiles own;
+    ContentFiles& from = files ? *files : own;
+    if (!from.Text(file)) {
         diagnostics.Add(file, 1, 1, "cannot read the settings file");
         return false;
     }
-    return ReadTextInto(file, text, record, into, diagnostics);
+    YamlReader yaml(file, diagnostics);
+    const size_t before = yaml.ErrorCount();
+    YAML::Node doc;
+    if (!from.Parse(file, "the settings file", diagnostics, doc)) return false;
+    FileReader(yaml).Root(record, into, doc);
+    return yaml.Finish(before);
 }
 
 bool SettingsReader::ReadTextInto(const std::string& file, const std::string& text, const RecordInfo& record, void* into,

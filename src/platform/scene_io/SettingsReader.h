@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ContentFiles;
+
 // Settings files (content/services.yaml): a registered record (ENGINE_RECORD) read from YAML
 // through the registry that reads scene fields. The record's fields that are records are its
 // sections, nested as deep as the records go; lists are YAML lists, maps of names to values
@@ -22,10 +24,11 @@ namespace engine {
 class SettingsReader {
 public:
     // Reads `file` over `into`; each problem goes to `diagnostics` as "file:line:column: ...".
+    // Through `files` when given: a file read and parsed before is not read again.
     template <class R>
-    static bool ReadFile(const std::string& file, R& into, Diagnostics& diagnostics) {
+    static bool ReadFile(const std::string& file, R& into, Diagnostics& diagnostics, ContentFiles* files = nullptr) {
         R read = into;
-        if (!ReadFileInto(file, R::RecordType(), &read, diagnostics)) return false;
+        if (!ReadFileInto(file, R::RecordType(), &read, diagnostics, files)) return false;
         into = std::move(read);
         return true;
     }
@@ -52,7 +55,8 @@ public:
 
 private:
     // These write into `into` as they go, also when they then find a problem.
-    static bool ReadFileInto(const std::string& file, const RecordInfo& record, void* into, Diagnostics& diagnostics);
+    static bool ReadFileInto(const std::string& file, const RecordInfo& record, void* into, Diagnostics& diagnostics,
+                             ContentFiles* files);
     static bool ReadTextInto(const std::string& file, const std::string& text, const RecordInfo& record, void* into,
                              Diagnostics& diagnostics);
     static bool AssignInto(std::string_view assignment, const RecordInfo& record, void* into, std::string& error);

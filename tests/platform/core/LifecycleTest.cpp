@@ -271,4 +271,46 @@ TEST_F(LifecycleTest, PartsKeptByReferencesForgetTheirFreedObject) {
     rec->SetEnabled(true);  // a logged no-op, not a read of freed memory
 }
 
+// Children, top-level objects and components leave their lists in constant time, leaving a gap
+// that is closed up later: what the lists answer must be as if each left at once.
+TEST_F(LifecycleTest, ListsKeepTheirOrderWhateverLeaves) {
+    GameObject* parent = w.Make("Parent");
+    std::vector<GameObject*> kids;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) kids.push_back(w.Make(name, parent));
+    GameObject* elsewhere = w.Make("Elsewhere");
+    auto names = [](const Transform& t) {
+        std::string out;
+        for (int i = 0; i < t.childCount(); ++i) out += t.GetChild(i)->GetName();
+        return out;
+    };
+
+    w.engine.Destroy(kids[1]);
+    w.engine.Destroy(kids[3]);
+    kids[4]->transform()->SetParent(elsewhere->transform());
+    EXPECT_EQ(names(*parent->transform()), "ABCDF") << "destruction waits for the end of the frame";
+    w.Step();
+    EXPECT_EQ(names(*parent->transform()), "ACF");
+    EXPECT_EQ(kids[5]->transform()->GetSiblingIndex(), 2);
+    EXPECT_EQ(parent->transform()->Find("F"), kids[5]->transform());
+    EXPECT_EQ(parent->transform()->Find("B"), nullptr);
+    w.Make("G", parent);
+    EXPECT_EQ(names(*parent->transform()), "ACFG");
+    kids[4]->transform()->SetParent(parent->transform());
+    EXPECT_EQ(names(*parent->transform()), "ACFGE");
+
+    std::string roots;
+    w.engine.Destroy(elsewhere);
+    w.Step();
+    for (const auto& r : w.engine.ActiveScene().Roots()) roots += r->GetName() + " ";
+    EXPECT_EQ(roots, "Parent ");
+
+    auto* first = w.Add<Recorder>(parent);
+    auto* second = w.Add<Recorder>(parent);
+    auto* third = w.Add<Recorder>(parent);
+    w.engine.Destroy(second);
+    w.Step();
+    EXPECT_EQ(parent->GetComponents<Recorder>(), (std::vector<Recorder*>{first, third}));
+    EXPECT_EQ(parent->Components().size(), 3u) << "the transform and two recorders";
+}
+
 }  // namespace

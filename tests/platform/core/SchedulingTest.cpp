@@ -216,6 +216,20 @@ TEST_F(SchedulingTest, CancelInvokeByNameAndAll) {
     EXPECT_EQ(events.size(), 1u);
 }
 
+// A cancelled call's place is taken by the next one asked for; the old call's time must not
+// run the new one.
+TEST_F(SchedulingTest, ACallAskedForAfterACancelledOneKeepsItsOwnTime) {
+    timed->Invoke("Ping", 0.2f);
+    timed->CancelInvoke();
+    timed->Invoke("Pong", 1.0f);
+    w.StepSeconds(0.5);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(timed->IsInvoking("Pong"));
+    w.StepSeconds(0.6);
+    EXPECT_EQ(events, (std::vector<std::string>{"Pong"}));
+    EXPECT_FALSE(timed->IsInvoking());
+}
+
 TEST_F(SchedulingTest, DueCallsRunInTheOrderTheyFellDueThenScheduled) {
     // A long frame makes all three due at once.
     w.engine.SetStep(0.3);

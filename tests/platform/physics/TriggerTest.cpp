@@ -274,3 +274,63 @@ TEST_F(TriggerTest, NonKinematicBodyMovesByItsVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+// What physics keeps between steps (a collider's volume and rigid body) follows every change
+// that must move it: each case changes one thing after a step has kept the old answer.
+struct KeptCase {
+    const char* name;
+    // The player starts 5 m from the volume, out of it; this brings it in without moving the
+    // player's own transform.
+    std::function<void(TestWorld&, GameObject* player, GameObject* volume)> change;
+};
+
+class TriggerKept : public TriggerTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(TriggerKept, AChangeOfWhatAVolumeIsMadeOfIsSeenAtTheNextStep) {
+    GameObject* volume = MakeVolume();
+    GameObject* player = MakeMover("Player", {5, 0, 0});
+    w.Step(2);
+    ASSERT_TRUE(events.empty());
+    GetParam().change(w, player, volume);
+    w.Step();
+    EXPECT_EQ(events, (Events{"Volume.enter(Player:Untagged)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerKept,
+    ::testing::Values(
+        KeptCase{"VolumeParentMoved",
+                 [](TestWorld& w, GameObject*, GameObject* v) {
+                     GameObject* holder = w.Make("Holder");
+                     v->transform()->SetParent(holder->transform());
+                     holder->transform()->SetPosition({5, 0, 0});
+                 }},
+        KeptCase{"PlayerGrandparentTurned",
+                 [](TestWorld& w, GameObject* p, GameObject*) {
+                     GameObject* top = w.Make("Top");
+                     GameObject* mid = w.Make("Mid", top);
+                     p->transform()->SetParent(mid->transform());
+                     // A half turn about the vertical takes (5, 0, 0) to (-5, 0, 0); a move on top brings it home.
+                     top->transform()->SetRotation(Quat::Euler(0, 180, 0));
+                     top->transform()->SetPosition({5, 0, 0});
+                 }},
+        KeptCase{"VolumeGrown", [](TestWorld&, GameObject*, GameObject* v) { v->GetComponent<BoxCollider>()->size = Vector3(12); }},
+        KeptCase{"VolumeCentreShifted",
+                 [](TestWorld&, GameObject*, GameObject* v) { v->GetComponent<BoxCollider>()->center = {5, 0, 0}; }},
+        KeptCase{"BodyGainedAbove",
+                 [](TestWorld& w, GameObject* p, GameObject*) {
+                     // A body-less player inside the volume counts once a parent of it brings a body.
+                     p->GetComponent<Rigidbody>()->SetEnabled(false);
+                     w.engine.Destroy(p->GetComponent<Rigidbody>());
+                     w.Step();
+                     GameObject* carrier = w.Make("Carrier");
+                     p->transform()->SetParent(carrier->transform());
+                     p->transform()->SetPosition({0, 0, 0});
+                     w.Step();
+                     w.Add<Rigidbody>(carrier)->isKinematic = true;
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
