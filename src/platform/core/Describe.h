@@ -103,7 +103,8 @@ TypeDesc MakeDesc() {
         d.kind = ValueKind::EventList;
         d.name = "event list";
         d.copy = [](void* dst, const void* src) { static_cast<T*>(dst)->CopyBindingsFrom(*static_cast<const T*>(src)); };
-        d.bindings = [](void* p) { return &static_cast<T*>(p)->Persistent(); };
+        d.calls = [](const void* p) { return &static_cast<const T*>(p)->Persistent(); };
+        d.bindings = [](void* p) { return &static_cast<T*>(p)->EditPersistent(); };
         d.clearEvent = [](void* p) { static_cast<T*>(p)->Clear(); };
         d.eventPassesValue = T::kPassesValue;
     } else if constexpr (std::is_enum_v<T>) {

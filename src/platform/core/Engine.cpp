@@ -50,6 +50,8 @@ Engine::Engine(EngineOptions options) : options_(options), active_(std::make_uni
     for (const auto& e : entries) systems_.emplace_back(e.stage, e.factory());
     // Room for every kind of system, so that finding one in a frame grows nothing.
     systemsByKind_.reserve(64);
+    pendingFocus_.reserve(16);
+    focusNow_.reserve(16);
 }
 
 Engine::~Engine() {
@@ -151,9 +153,9 @@ void Engine::RunStarts() {
 
 void Engine::RunFocus() {
     if (pendingFocus_.empty()) return;
-    auto changes = std::move(pendingFocus_);
-    pendingFocus_.clear();
-    for (bool focus : changes) {
+    // Both lists keep their room; a change queued while these are delivered waits for the next frame.
+    focusNow_.swap(pendingFocus_);
+    for (bool focus : focusNow_) {
         hasFocus_ = focus;
         Trace::Emit("focus", focus ? "gained" : "lost");
         const size_t n = behaviours_.size();
@@ -163,6 +165,7 @@ void Engine::RunFocus() {
                 Safely("OnApplicationFocus", b, [&] { b->OnApplicationFocus(focus); });
         }
     }
+    focusNow_.clear();
 }
 
 void Engine::RebuildUpdaters() {

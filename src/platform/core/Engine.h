@@ -200,7 +200,7 @@ private:
     uint64_t lifecycleEpoch_ = 0;
     void LifecycleChanged() { updatersDirty_ = true; ++lifecycleEpoch_; }
     void RebuildUpdaters();
-    std::vector<bool> pendingFocus_;
+    std::vector<bool> pendingFocus_, focusNow_;
     Scheduler scheduler_;
     std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;
     struct KnownSystem {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Callback.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SmallFunction.h"
 #include "platform/core/Value.h"
 
 namespace engine {
@@ -23,12 +24,17 @@ struct PersistentCall {
 };
 
 // What scene event lists and typed events share: their stored bindings.
+//
+// Bindings and listeners are kept as shared lists that a raise holds while it runs: a handler
+// that rebinds or adds to the event changes a copy, and the raise goes on over the list as it
+// stood, without copying it (raising allocates nothing).
 class EventBase {
 public:
-    void AddPersistent(PersistentCall call) { persistent_.push_back(std::move(call)); }
-    const std::vector<PersistentCall>& Persistent() const { return persistent_; }
-    std::vector<PersistentCall>& Persistent() { return persistent_; }
-    size_t PersistentCount() const { return persistent_.size(); }
+    void AddPersistent(PersistentCall call) { Mutable(persistent_).push_back(std::move(call)); }
+    const std::vector<PersistentCall>& Persistent() const { return persistent_ ? *persistent_ : NoCalls(); }
+    // For changing them: a list that a raise or a copy shares is copied first.
+    std::vector<PersistentCall>& EditPersistent() { return Mutable(persistent_); }
+    size_t PersistentCount() const { return persistent_ ? persistent_->size() : 0; }
     // Cloning copies the stored bindings, never the listeners added at run time.
     void CopyBindingsFrom(const EventBase& other) { persistent_ = other.persistent_; }
     virtual void Clear();
@@ -39,20 +45,32 @@ protected:
     // contained: one that fails does not keep the others from being called.
     void InvokePersistent(const Value& dynamicArg) const;
 
+    // The list behind `shared`, made or copied first when a raise still holds it.
+    template <class T>
+    static std::vector<T>& Mutable(std::shared_ptr<std::vector<T>>& shared) {
+        if (!shared) shared = std::make_shared<std::vector<T>>();
+        else if (shared.use_count() > 1) shared = std::make_shared<std::vector<T>>(*shared);
+        return *shared;
+    }
+    static const std::vector<PersistentCall>& NoCalls();
+
     // A listener attached as an object and one of its methods: attaching the same pair again
     // adds nothing, and the listener does nothing once its object no longer exists.
     struct MemberKey {
         const Object* owner = nullptr;
         std::weak_ptr<const Object> alive;
         const std::type_info* methodType = nullptr;
-        std::shared_ptr<const void> method;
+        alignas(std::max_align_t) unsigned char method[2 * sizeof(void*)] = {};
         bool (*sameMethod)(const void*, const void*) = nullptr;
     };
     template <class C, class M>
     static MemberKey KeyOf(C* owner, M method) {
+        static_assert(sizeof(M) <= sizeof(MemberKey::method) && std::is_trivially_copyable_v<M>);
         const Object* o = owner;
-        return {o, o->weak_from_this(), &typeid(M), std::make_shared<M>(method),
-                [](const void* a, const void* b) { return *static_cast<const M*>(a) == *static_cast<const M*>(b); }};
+        MemberKey key{o, o->weak_from_this(), &typeid(M), {},
+                      [](const void* a, const void* b) { return *static_cast<const M*>(a) == *static_cast<const M*>(b); }};
+        ::new (key.method) M(method);
+        return key;
     }
     // The id of the listener already attached under `key`, or 0.
     int FindMember(const MemberKey& key) const;
@@ -73,8 +91,14 @@ protected:
     static void RunListener(const Listener<Fn>& l, const auto& call) {
         Callback::Run("event listener", {}, l.owner.lock().get(), call);
     }
+    template <class Fn>
+    static void RemoveFrom(std::shared_ptr<std::vector<Listener<Fn>>>& listeners, int id) {
+        if (!listeners) return;
+        auto& list = Mutable(listeners);
+        std::erase_if(list, [id](const auto& l) { return l.id == id; });
+    }
 
-    std::vector<PersistentCall> persistent_;
+    std::shared_ptr<std::vector<PersistentCall>> persistent_;
     std::vector<std::pair<int, MemberKey>> members_;
 };
 
@@ -83,7 +107,7 @@ class EventList : public EventBase {
 public:
     static constexpr bool kPassesValue = false;
 
-    int AddListener(std::function<void()> fn);
+    int AddListener(SmallFunction<void()> fn);
     // `method` of `owner`, once however often it is attached; skipped once `owner` is gone.
     template <class C>
     int AddListener(C* owner, void (C::*method)()) {
@@ -97,15 +121,17 @@ public:
     }
     void RemoveListener(int id);
     void RemoveAllListeners() {
-        listeners_.clear();
+        listeners_.reset();
         members_.clear();
     }
-    size_t ListenerCount() const { return listeners_.size(); }
+    size_t ListenerCount() const { return listeners_ ? listeners_->size() : 0; }
+    // Room for `n` listeners, so that attaching them in a frame allocates nothing.
+    void Reserve(size_t n) { Mutable(listeners_).reserve(n); }
     void Invoke() const;
     void Clear() override;
 
 private:
-    std::vector<Listener<std::function<void()>>> listeners_;
+    std::shared_ptr<std::vector<Listener<SmallFunction<void()>>>> listeners_;
     int nextId_ = 1;
 };
 
@@ -126,8 +152,9 @@ class Event : public EventBase {
 public:
     static constexpr bool kPassesValue = sizeof...(Ts) == 1 && (detail::kBindable<Ts> && ...);
 
-    int AddListener(std::function<void(Ts...)> fn) {
-        listeners_.push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
+    // Listeners get the values as they were raised, by reference.
+    int AddListener(SmallFunction<void(const Ts&...)> fn) {
+        Mutable(listeners_).push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
         return nextId_++;
     }
     // `method` of `owner`, once however often it is attached; skipped once `owner` is gone.
@@ -136,29 +163,32 @@ public:
     int AddListener(C* owner, void (C::*method)(As...)) {
         MemberKey key = KeyOf(owner, method);
         if (int id = FindMember(key)) return id;
-        const int id = AddListener([owner, method, alive = key.alive](Ts... values) {
+        const int id = AddListener([owner, method, alive = key.alive](const Ts&... values) {
             if (!Gone(alive)) (owner->*method)(values...);
         });
         AddMember(id, std::move(key));
         return id;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& l) { return l.id == id; });
+        RemoveFrom(listeners_, id);
         ForgetMember(id);
     }
     void RemoveAllListeners() {
-        listeners_.clear();
+        listeners_.reset();
         members_.clear();
     }
-    size_t ListenerCount() const { return listeners_.size(); }
-    void Invoke(Ts... values) const {
+    size_t ListenerCount() const { return listeners_ ? listeners_->size() : 0; }
+    // Room for `n` listeners, so that attaching them in a frame allocates nothing.
+    void Reserve(size_t n) { Mutable(listeners_).reserve(n); }
+    void Invoke(const Ts&... values) const {
         if constexpr (kPassesValue) {
             InvokePersistent(AsValue(values...));
         } else {
             InvokePersistent(Value());
         }
-        auto copy = listeners_;
-        for (auto& l : copy) RunListener(l, [&] { l.fn(values...); });
+        if (!listeners_) return;
+        const auto held = listeners_;
+        for (const auto& l : *held) RunListener(l, [&] { l.fn(values...); });
     }
     void Clear() override {
         EventBase::Clear();
@@ -172,7 +202,7 @@ private:
         else return Value(v);
     }
 
-    std::vector<Listener<std::function<void(Ts...)>>> listeners_;
+    std::shared_ptr<std::vector<Listener<SmallFunction<void(const Ts&...)>>>> listeners_;
     int nextId_ = 1;
 };
 

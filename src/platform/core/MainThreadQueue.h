@@ -13,6 +13,9 @@ namespace engine {
 class MainThreadQueue {
 public:
     static void Post(std::function<void()> work);
+    // `run(context)` at the drain, unless what `alive` watches is gone by then; nothing is made
+    // on the heap for it once the queue has its room.
+    static void Post(std::weak_ptr<const void> alive, void (*run)(void* context), void* context);
     static void Drain();
     static void Clear();
     static bool Empty();

@@ -39,7 +39,8 @@ struct TypeDesc {
     void (*mapClear)(void* p) = nullptr;
     void* (*mapEntry)(void* p, const std::string& key) = nullptr;  // made when missing
     void (*mapForEach)(void* p, const std::function<void(const std::string& key, void* value)>& fn) = nullptr;
-    // EventList: its stored bindings, and clearing everything (teardown)
+    // EventList: its stored bindings, to read and to change, and clearing everything (teardown)
+    const std::vector<PersistentCall>* (*calls)(const void* p) = nullptr;
     std::vector<PersistentCall>* (*bindings)(void* p) = nullptr;
     void (*clearEvent)(void* p) = nullptr;
     // EventList: whether a binding without an argument of its own gets the event's value

@@ -122,9 +122,17 @@ void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<O
         case ValueKind::Record:
             for (const auto& f : desc.record->OwnFields()) VisitRefs(*f.type, f.address(value), fn);
             break;
-        case ValueKind::EventList:
-            for (auto& call : *desc.bindings(value)) fn(call.target);
+        case ValueKind::EventList: {
+            // Changed only where a target changes: a list shared with a copy is copied first.
+            const size_t n = desc.calls(value)->size();
+            for (size_t i = 0; i < n; ++i) {
+                Ref<Object> target = (*desc.calls(value))[i].target;
+                const Ref<Object> before = target;
+                fn(target);
+                if (!(target == before) || target.isSet() != before.isSet()) (*desc.bindings(value))[i].target = target;
+            }
             break;
+        }
         default:
             break;
     }

@@ -35,7 +35,7 @@ void PhysicsMover::OnEnable() {
 
 void PhysicsMover::OnDisable() {
     if (auto* system = MotionSystem::For(MotionOrder())) system->Remove(*this);
-    StopTravel(OffNote());
+    if (travel_ == Travel::Underway) StopTravel(OffNote());
 }
 
 // Runs in every step of a journey: the colliders are visited where they are, never listed.

@@ -31,6 +31,8 @@ class RemoteConfigClient {
 public:
     using Initialization = ServiceTask<ServicesInitialization>;
 
+    // The game attaches its listener in a frame.
+    RemoteConfigClient() { FetchCompleted.Reserve(4); }
     virtual ~RemoteConfigClient() = default;
 
     virtual std::shared_ptr<Initialization> InitializeServices() = 0;

@@ -35,11 +35,11 @@ private:
     void Post();
     void Round();
 
-    std::vector<Item> items_;
+    std::vector<Item> items_, due_;
     bool posted_ = false;
     std::function<void()> afterRound_;
-    // What a posted round finds, or nothing once these deliveries are gone.
-    std::shared_ptr<SimDeliveries*> self_;
+    // A posted round runs only while this lives: not once these deliveries are gone.
+    std::shared_ptr<const int> alive_;
 };
 
 }  // namespace engine

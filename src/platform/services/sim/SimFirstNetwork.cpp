@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameAllocations.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/services/sim/AppOpenLifetime.h"
@@ -63,6 +64,8 @@ const ServiceSettings::FirstNetwork::FullScreen& SimFirstNetwork::FullSettings(F
 }
 
 AdInfo SimFirstNetwork::Info(Format format, const std::string& unit) const {
+    // Each event hands the game an ad's information of its own.
+    FrameAllocations::Excuse handingOut;
     return AdInfo{unit, FormatCode(format), ServiceSettings::Current().firstNetwork.networkName, Settings(format).revenue};
 }
 
