@@ -7,7 +7,6 @@
 // is measured as well once content/scenes/GameplayScene.yaml is there.
 
 #include <benchmark/benchmark.h>
-#include <yaml-cpp/yaml.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene_io/ContentLoader.h"
 #include "platform/scene_io/SceneBuilder.h"
+#include "platform/scene_io/YamlDocument.h"
 
 using namespace engine;
 
@@ -158,7 +158,7 @@ void Count(benchmark::State& state, const std::vector<Ref<GameObject>>& roots) {
 }
 
 void Parse(benchmark::State& state, const std::string& text) {
-    for (auto _ : state) benchmark::DoNotOptimize(YAML::Load(text));
+    for (auto _ : state) benchmark::DoNotOptimize(YamlDocument::Parse(text));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 

@@ -35,24 +35,24 @@ public:
         : reader_(file, diagnostics), buildList_(buildList) {}
 
     // `list` is the file's list of object trees that `roots` were built from, in order.
-    void Objects(const YAML::Node& list, const std::vector<Ref<GameObject>>& roots) {
-        std::vector<YAML::Node> items;
+    void Objects(const YamlNode& list, const std::vector<Ref<GameObject>>& roots) {
+        std::vector<YamlNode> items;
         if (!reader_.Items(list, list.Mark(), "objects", items)) return;
         for (size_t i = 0; i < items.size() && i < roots.size(); ++i) Object(items[i], *roots[i]);
     }
 
 private:
-    void Object(const YAML::Node& node, const GameObject& go) {
-        std::vector<YAML::Node> components = Part(node, "components");
+    void Object(const YamlNode& node, const GameObject& go) {
+        std::vector<YamlNode> components = Part(node, "components");
         // The transform comes first; every other component was added in the file's order.
         const auto& built = go.Components();
         for (size_t i = 0; i < components.size() && i + 1 < built.size(); ++i) Component(components[i], *built[i + 1]);
-        std::vector<YAML::Node> children = Part(node, "children");
+        std::vector<YamlNode> children = Part(node, "children");
         const auto& kids = go.transform()->Children();
         for (size_t i = 0; i < children.size() && i < kids.size(); ++i) Object(children[i], *kids[i]);
     }
 
-    void Component(const YAML::Node& node, engine::Component& c) {
+    void Component(const YamlNode& node, engine::Component& c) {
         const TypeInfo& type = c.GetType();
         void* self = type.Self(&c);
         std::vector<YamlReader::Entry> entries;
@@ -60,17 +60,17 @@ private:
         for (const FieldInfo* f : type.Fields()) {
             auto e = std::find_if(entries.begin(), entries.end(), [&](const auto& x) { return x.key == f->name; });
             const bool given = e != entries.end();
-            Field(*f, f->address(self), given ? e->value : YAML::Node(), given ? e->At() : node.Mark(),
+            Field(*f, f->address(self), given ? e->value : YamlNode(), given ? e->At() : node.Mark(),
                   "field '" + f->name + "' of " + type.Name());
         }
     }
 
-    void Field(const FieldInfo& f, void* slot, const YAML::Node& given, const YAML::Mark& at, const std::string& what) {
+    void Field(const FieldInfo& f, void* slot, const YamlNode& given, const YamlMark& at, const std::string& what) {
         const TypeDesc& desc = *f.type;
         if (f.required && desc.kind == ValueKind::ObjectRef && !desc.getRef(slot).isSet())
             reader_.Error(at, what + " is required and not set");
         if (f.required && desc.kind == ValueKind::List) {
-            std::vector<YAML::Node> items;
+            std::vector<YamlNode> items;
             if (given.IsSequence()) reader_.Items(given, at, what, items);
             const size_t n = desc.size(slot);
             if (n < f.requiredCount)
@@ -97,9 +97,9 @@ private:
     }
 
     // The items of an object's `key` list; none when it has none.
-    std::vector<YAML::Node> Part(const YAML::Node& node, const char* key) {
+    std::vector<YamlNode> Part(const YamlNode& node, const char* key) {
         std::vector<YamlReader::Entry> entries;
-        std::vector<YAML::Node> items;
+        std::vector<YamlNode> items;
         reader_.Entries(node, "an object", entries);
         for (const auto& e : entries)
             if (e.key == key) reader_.Items(e.value, e.At(), key, items);
@@ -111,10 +111,10 @@ private:
 };
 
 // The list of object trees under `key` of a parsed file.
-YAML::Node Section(const YAML::Node& doc, const char* key) {
+YamlNode Section(const YamlNode& doc, const char* key) {
     if (!doc.IsMap()) return {};
-    for (const auto& kv : doc)
-        if (kv.first.IsScalar() && kv.first.Scalar() == key) return kv.second;
+    for (size_t i = 0; i < doc.size(); ++i)
+        if (doc.Key(i).IsScalar() && doc.Key(i).Scalar() == key) return doc.Value(i);
     return {};
 }
 
@@ -132,10 +132,10 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
     const fs::path dir(directory);
 
     const std::string buildFile = (dir / "build.yaml").string();
-    YAML::Node buildDoc;
+    std::shared_ptr<const YamlDocument> buildDoc;
     std::vector<ContentReader::SceneEntry> scenes;
     if (files.Parse(buildFile, "the build list", diagnostics, buildDoc))
-        ContentReader::BuildList(buildFile, buildDoc, diagnostics, scenes);
+        ContentReader::BuildList(buildFile, buildDoc->Root(), diagnostics, scenes);
     std::vector<std::string> buildList;
     for (const auto& s : scenes) {
         buildList.push_back(s.name);
@@ -144,7 +144,7 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
             diagnostics.Add(buildFile, s.line, s.column, "scene '" + s.name + "' has no file scenes/" + s.name + ".yaml");
     }
     if (diagnostics.Empty()) {
-        const YAML::Mark at = Section(buildDoc, "scenes").Mark();
+        const YamlMark at = Section(buildDoc->Root(), "scenes").Mark();
         for (const auto& name : LoadedScene::All())
             if (std::find(buildList.begin(), buildList.end(), name) == buildList.end())
                 diagnostics.Add(buildFile, at.line + 1, at.column + 1,
@@ -157,9 +157,10 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
     const std::string assetFile = (dir / "assets.yaml").string();
     std::error_code ec;
     if (fs::exists(assetFile, ec)) {
-        YAML::Node doc;
-        if (files.Parse(assetFile, "the asset file", diagnostics, doc) && ContentReader::Assets(assetFile, doc, diagnostics, assets))
-            ValueRules(assetFile, diagnostics, buildList).Objects(Section(doc, "templates"), assets.Templates());
+        std::shared_ptr<const YamlDocument> doc;
+        if (files.Parse(assetFile, "the asset file", diagnostics, doc) &&
+            ContentReader::Assets(assetFile, doc->Root(), diagnostics, assets))
+            ValueRules(assetFile, diagnostics, buildList).Objects(Section(doc->Root(), "templates"), assets.Templates());
     }
 
     std::vector<fs::path> sceneFiles;
@@ -169,9 +170,10 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
     for (const auto& f : sceneFiles) {
         const std::string file = f.string();
         std::vector<Ref<GameObject>> roots;
-        YAML::Node doc;
-        if (files.Parse(file, "the scene file", diagnostics, doc) && ContentReader::Scene(file, doc, assets, diagnostics, roots)) {
-            ValueRules(file, diagnostics, buildList).Objects(Section(doc, "objects"), roots);
+        std::shared_ptr<const YamlDocument> doc;
+        if (files.Parse(file, "the scene file", diagnostics, doc) &&
+            ContentReader::Scene(file, doc->Root(), assets, diagnostics, roots)) {
+            ValueRules(file, diagnostics, buildList).Objects(Section(doc->Root(), "objects"), roots);
             SceneBuilder::Discard(roots);
         }
     }

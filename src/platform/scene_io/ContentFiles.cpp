@@ -25,7 +25,8 @@ const std::string* ContentFiles::Read(const std::string& path, const std::string
     return text;
 }
 
-bool ContentFiles::Parse(const std::string& path, const std::string& what, Diagnostics& diagnostics, YAML::Node& doc) {
+bool ContentFiles::Parse(const std::string& path, const std::string& what, Diagnostics& diagnostics,
+                         std::shared_ptr<const YamlDocument>& doc) {
     const std::string* text = Read(path, what, diagnostics);
     if (!text) return false;
     File& f = Get(path);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/scene_io/Diagnostics.h"
+#include "platform/scene_io/YamlDocument.h"
 
 namespace engine {
 
@@ -20,7 +20,8 @@ public:
     // The same, a failure reported at the file's start: "cannot read <what>: <why>".
     const std::string* Read(const std::string& path, const std::string& what, Diagnostics& diagnostics);
     // The file read and parsed; false when it cannot be read (said as by Read) or has a syntax error.
-    bool Parse(const std::string& path, const std::string& what, Diagnostics& diagnostics, YAML::Node& doc);
+    bool Parse(const std::string& path, const std::string& what, Diagnostics& diagnostics,
+               std::shared_ptr<const YamlDocument>& doc);
 
     // Read again at the next call (a file changed on purpose, as a test does).
     void Forget(const std::string& path) { files_.erase(path); }
@@ -30,7 +31,7 @@ private:
         bool read = false;
         std::string text, why;
         bool parsed = false, parseOk = false;
-        YAML::Node doc;
+        std::shared_ptr<const YamlDocument> doc;
         Diagnostics syntax;
     };
     File& Get(const std::string& path);

@@ -1,7 +1,5 @@
 #include "platform/scene_io/ContentLoader.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <filesystem>
 #include <unordered_map>
 
@@ -23,7 +21,7 @@ struct ContentLoader::State {
     std::shared_ptr<ContentFiles> files;
     bool ownsFiles = false;
     // Scene files already parsed, by scene name: reading YAML costs more than building from it.
-    std::unordered_map<std::string, YAML::Node> parsed;
+    std::unordered_map<std::string, std::shared_ptr<const YamlDocument>> parsed;
 
     ~State() {
         // Templates refer into their own trees; nothing else breaks those circles.
@@ -41,16 +39,16 @@ struct ContentLoader::State {
     std::string SceneFile(const std::string& scene) const { return Path("scenes/" + scene + ".yaml"); }
 
     // The scene file parsed, from the cache or read now.
-    const YAML::Node* Parsed(const std::string& scene) {
-        if (auto it = parsed.find(scene); it != parsed.end()) return &it->second;
-        YAML::Node doc;
+    const YamlDocument* Parsed(const std::string& scene) {
+        if (auto it = parsed.find(scene); it != parsed.end()) return it->second.get();
+        std::shared_ptr<const YamlDocument> doc;
         if (!Fresh(SceneFile(scene)).Parse(SceneFile(scene), "the scene file", diagnostics, doc)) return nullptr;
-        return &parsed.emplace(scene, doc).first->second;
+        return parsed.emplace(scene, doc).first->second.get();
     }
 
     // The assets of the parsed asset file, in place of those there were; nothing changes when it
     // has problems.
-    bool UseAssets(const std::string& file, const YAML::Node& doc) {
+    bool UseAssets(const std::string& file, const YamlNode& doc) {
         AssetLibrary library;
         if (!ContentReader::Assets(file, doc, diagnostics, library)) {
             SceneBuilder::Discard(library.Templates());
@@ -62,8 +60,8 @@ struct ContentLoader::State {
 
     bool BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {
         diagnostics.Clear();
-        const YAML::Node* doc = Parsed(scene);
-        return doc && ContentReader::Scene(SceneFile(scene), *doc, assets, diagnostics, roots);
+        const YamlDocument* doc = Parsed(scene);
+        return doc && ContentReader::Scene(SceneFile(scene), doc->Root(), assets, diagnostics, roots);
     }
 };
 
@@ -90,10 +88,10 @@ bool ContentLoader::Load() {
 bool ContentLoader::LoadBuildList() {
     state_->diagnostics.Clear();
     const std::string file = state_->Path("build.yaml");
-    YAML::Node doc;
+    std::shared_ptr<const YamlDocument> doc;
     if (!state_->Fresh(file).Parse(file, "the build list", state_->diagnostics, doc)) return false;
     std::vector<ContentReader::SceneEntry> scenes;
-    if (!ContentReader::BuildList(file, doc, state_->diagnostics, scenes)) return false;
+    if (!ContentReader::BuildList(file, doc->Root(), state_->diagnostics, scenes)) return false;
     state_->buildList.clear();
     state_->parsed.clear();
     for (const auto& s : scenes) state_->buildList.push_back(s.name);
@@ -113,15 +111,15 @@ bool ContentLoader::LoadAssets() {
         return true;
     }
     state_->diagnostics.Clear();
-    YAML::Node doc;
+    std::shared_ptr<const YamlDocument> doc;
     if (!state_->Fresh(file).Parse(file, "the asset file", state_->diagnostics, doc)) return false;
-    return state_->UseAssets(file, doc);
+    return state_->UseAssets(file, doc->Root());
 }
 
 bool ContentLoader::LoadAssetsFromText(const std::string& file, const std::string& text) {
     state_->diagnostics.Clear();
-    YAML::Node doc;
-    return ContentReader::Parse(file, text, state_->diagnostics, doc) && state_->UseAssets(file, doc);
+    std::shared_ptr<const YamlDocument> doc;
+    return ContentReader::Parse(file, text, state_->diagnostics, doc) && state_->UseAssets(file, doc->Root());
 }
 
 const std::vector<std::string>& ContentLoader::BuildList() const { return state_->buildList; }

@@ -28,14 +28,14 @@ const YamlReader::Entry* FindEntry(const std::vector<YamlReader::Entry>& entries
     return nullptr;
 }
 
-std::string Place(const YamlReader& reader, const YAML::Mark& at) {
+std::string Place(const YamlReader& reader, const YamlMark& at) {
     return reader.File() + ":" + std::to_string(at.line + 1) + ":" + std::to_string(at.column + 1);
 }
 
 // Where a template's name is written, for the message about a name given twice.
-YAML::Mark NameMark(const YAML::Node& item) {
-    for (const auto& kv : item)
-        if (kv.first.IsScalar() && kv.first.Scalar() == "name") return kv.second.Mark();
+YamlMark NameMark(const YamlNode& item) {
+    for (size_t i = 0; i < item.size() && item.IsMap(); ++i)
+        if (item.Key(i).IsScalar() && item.Key(i).Scalar() == "name") return item.Value(i).Mark();
     return item.Mark();
 }
 
@@ -51,13 +51,13 @@ public:
     AssetSection(YamlReader& reader, SceneBuilder& builder, AssetLibrary& library)
         : reader_(reader), builder_(builder), library_(library) {}
 
-    void Named(const std::string& name, const YAML::Mark& at, Ref<Object> asset) {
+    void Named(const std::string& name, const YamlMark& at, Ref<Object> asset) {
         if (!library_.Add(name, std::move(asset), Place(reader_, at)))
             reader_.Error(at, "duplicate asset name '" + name + "' (first at " + library_.Where(name) + ")");
     }
 
     // clips, sprites, materials (`fixed` set) and data assets (the type given by `type`).
-    void Read(const YAML::Node& item, const std::string& section, const TypeInfo* fixed) {
+    void Read(const YamlNode& item, const std::string& section, const TypeInfo* fixed) {
         std::vector<YamlReader::Entry> entries;
         if (!reader_.Entries(item, "an entry of '" + section + "'", entries)) return;
         const YamlReader::Entry* name = FindEntry(entries, "name");
@@ -73,23 +73,24 @@ public:
             type = DataType(entries, item);
             if (!type) return;
         }
+        const std::string assetName(name->value.Scalar());
         auto asset = type->Create();
-        asset->SetName(name->value.Scalar());
+        asset->SetName(assetName);
         builder_.ReadFields(*asset, entries, skip, SceneBuilder::kNoPaths);
         if (type == &AudioClip::StaticType() && !FindEntry(entries, "length"))
-            reader_.Error(item, "clip '" + name->value.Scalar() + "' needs a length");
+            reader_.Error(item, "clip '" + assetName + "' needs a length");
         if (type == &Material::StaticType()) CheckPasses(entries);
-        Named(name->value.Scalar(), name->value.Mark(), Ref<Object>(asset));
+        Named(assetName, name->value.Mark(), Ref<Object>(asset));
     }
 
 private:
-    const TypeInfo* DataType(const std::vector<YamlReader::Entry>& entries, const YAML::Node& item) {
+    const TypeInfo* DataType(const std::vector<YamlReader::Entry>& entries, const YamlNode& item) {
         const YamlReader::Entry* e = FindEntry(entries, "type");
         if (!e) {
             reader_.Error(item, "a data asset needs a type");
             return nullptr;
         }
-        const TypeInfo* type = e->value.IsScalar() ? TypeRegistry::Find(e->value.Scalar()) : nullptr;
+        const TypeInfo* type = e->value.IsScalar() ? TypeRegistry::Find(std::string(e->value.Scalar())) : nullptr;
         if (!type) {
             reader_.Error(e->At(), "unknown data asset type " + YamlReader::Describe(e->value));
             return nullptr;
@@ -104,9 +105,11 @@ private:
     void CheckPasses(const std::vector<YamlReader::Entry>& entries) {
         const YamlReader::Entry* passes = FindEntry(entries, "passes");
         if (!passes || !passes->value.IsSequence()) return;
-        for (const auto& p : passes->value)
-            if (p.IsScalar() && !ImagePass::Exists(p.Scalar()))
-                reader_.Error(p, "unknown pass kind '" + p.Scalar() + "' (" + PassNames() + ")");
+        for (size_t i = 0; i < passes->value.size(); ++i) {
+            const YamlNode p = passes->value.Item(i);
+            if (p.IsScalar() && !ImagePass::Exists(std::string(p.Scalar())))
+                reader_.Error(p, "unknown pass kind '" + std::string(p.Scalar()) + "' (" + PassNames() + ")");
+        }
     }
 
     YamlReader& reader_;
@@ -159,11 +162,11 @@ bool ContentReader::ReadFile(const std::string& path, const std::string& what, D
 
 bool ContentReader::BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,
                               std::vector<SceneEntry>& scenes) {
-    YAML::Node doc;
-    return Parse(file, text, diagnostics, doc) && BuildList(file, doc, diagnostics, scenes);
+    std::shared_ptr<const YamlDocument> doc;
+    return Parse(file, text, diagnostics, doc) && BuildList(file, doc->Root(), diagnostics, scenes);
 }
 
-bool ContentReader::BuildList(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics,
+bool ContentReader::BuildList(const std::string& file, const YamlNode& doc, Diagnostics& diagnostics,
                               std::vector<SceneEntry>& scenes) {
     YamlReader reader(file, diagnostics);
     const size_t before = reader.ErrorCount();
@@ -172,11 +175,11 @@ bool ContentReader::BuildList(const std::string& file, const YAML::Node& doc, Di
     bool listed = false;
     for (const auto& e : entries) {
         if (e.key != "scenes") {
-            reader.Error(e.keyNode, "unknown key '" + e.key + "' in the build list (scenes)");
+            reader.Error(e.keyNode, "unknown key '" + std::string(e.key) + "' in the build list (scenes)");
             continue;
         }
         listed = true;
-        std::vector<YAML::Node> items;
+        std::vector<YamlNode> items;
         if (!reader.Items(e.value, e.At(), "'scenes'", items)) continue;
         for (const auto& item : items) {
             if (!item.IsScalar() || item.Scalar().empty()) {
@@ -184,17 +187,17 @@ bool ContentReader::BuildList(const std::string& file, const YAML::Node& doc, Di
                 continue;
             }
             // The name becomes scenes/<name>.yaml: it must not lead out of that directory.
-            const std::string& name = item.Scalar();
+            const std::string name(item.Scalar());
             if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
                 reader.Error(item, "a scene name is a plain file name in scenes/, not " + YamlReader::Describe(item));
                 continue;
             }
-            auto same = std::find_if(scenes.begin(), scenes.end(), [&](const SceneEntry& s) { return s.name == item.Scalar(); });
+            auto same = std::find_if(scenes.begin(), scenes.end(), [&](const SceneEntry& s) { return s.name == name; });
             if (same != scenes.end()) {
-                reader.Error(item, "scene '" + item.Scalar() + "' is on the build list twice");
+                reader.Error(item, "scene '" + name + "' is on the build list twice");
                 continue;
             }
-            scenes.push_back({item.Scalar(), item.Mark().line + 1, item.Mark().column + 1});
+            scenes.push_back({name, item.Mark().line + 1, item.Mark().column + 1});
         }
     }
     if (!listed) reader.Error(doc, "the build list needs 'scenes'");
@@ -202,11 +205,11 @@ bool ContentReader::BuildList(const std::string& file, const YAML::Node& doc, Di
 }
 
 bool ContentReader::Assets(const std::string& file, const std::string& text, Diagnostics& diagnostics, AssetLibrary& library) {
-    YAML::Node doc;
-    return Parse(file, text, diagnostics, doc) && Assets(file, doc, diagnostics, library);
+    std::shared_ptr<const YamlDocument> doc;
+    return Parse(file, text, diagnostics, doc) && Assets(file, doc->Root(), diagnostics, library);
 }
 
-bool ContentReader::Assets(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics, AssetLibrary& library) {
+bool ContentReader::Assets(const std::string& file, const YamlNode& doc, Diagnostics& diagnostics, AssetLibrary& library) {
     YamlReader reader(file, diagnostics);
     const size_t before = reader.ErrorCount();
     std::vector<YamlReader::Entry> entries;
@@ -216,7 +219,7 @@ bool ContentReader::Assets(const std::string& file, const YAML::Node& doc, Diagn
     static const char* const kSections[] = {"clips", "sprites", "materials", "data", "templates"};
     for (const auto& e : entries)
         if (std::find(std::begin(kSections), std::end(kSections), e.key) == std::end(kSections))
-            reader.Error(e.keyNode, "unknown key '" + e.key + "' in the asset file (clips, sprites, materials, data, templates)");
+            reader.Error(e.keyNode, "unknown key '" + std::string(e.key) + "' in the asset file (clips, sprites, materials, data, templates)");
 
     SceneBuilder builder(reader, library);
     AssetSection section(reader, builder, library);
@@ -225,7 +228,7 @@ bool ContentReader::Assets(const std::string& file, const YAML::Node& doc, Diagn
     // sections and of the entries does not matter.
     for (const char* key : kSections) {
         const YamlReader::Entry* e = FindEntry(entries, key);
-        std::vector<YAML::Node> items;
+        std::vector<YamlNode> items;
         if (!e || !reader.Items(e->value, e->At(), std::string("'") + key + "'", items)) continue;
         const std::string name = key;
         for (const auto& item : items) {
@@ -247,18 +250,19 @@ bool ContentReader::Assets(const std::string& file, const YAML::Node& doc, Diagn
     return reader.Finish(before);
 }
 
-bool ContentReader::Parse(const std::string& file, const std::string& text, Diagnostics& diagnostics, YAML::Node& doc) {
+bool ContentReader::Parse(const std::string& file, const std::string& text, Diagnostics& diagnostics,
+                          std::shared_ptr<const YamlDocument>& doc) {
     YamlReader reader(file, diagnostics);
     return reader.Parse(text, doc);
 }
 
 bool ContentReader::Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
                           Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots) {
-    YAML::Node doc;
-    return Parse(file, text, diagnostics, doc) && Scene(file, doc, assets, diagnostics, roots);
+    std::shared_ptr<const YamlDocument> doc;
+    return Parse(file, text, diagnostics, doc) && Scene(file, doc->Root(), assets, diagnostics, roots);
 }
 
-bool ContentReader::Scene(const std::string& file, const YAML::Node& doc, const AssetLibrary& assets,
+bool ContentReader::Scene(const std::string& file, const YamlNode& doc, const AssetLibrary& assets,
                           Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots) {
     YamlReader reader(file, diagnostics);
     const size_t before = reader.ErrorCount();
@@ -274,7 +278,7 @@ bool ContentReader::Scene(const std::string& file, const YAML::Node& doc, const 
             listed = true;
             builder.ReadObjects(e.value, e.At(), scope, built);
         } else {
-            reader.Error(e.keyNode, "unknown key '" + e.key + "' in a scene file (objects)");
+            reader.Error(e.keyNode, "unknown key '" + std::string(e.key) + "' in a scene file (objects)");
         }
     }
     if (!listed) reader.Error(doc, "a scene file needs 'objects'");

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/scene_io/AssetLibrary.h"
 #include "platform/scene_io/Diagnostics.h"
+#include "platform/scene_io/YamlDocument.h"
 
 namespace engine {
 
@@ -34,20 +34,21 @@ public:
     // build.yaml: `scenes: [Name, ...]`, position = build index.
     static bool BuildList(const std::string& file, const std::string& text, Diagnostics& diagnostics,
                           std::vector<SceneEntry>& scenes);
-    static bool BuildList(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics,
+    static bool BuildList(const std::string& file, const YamlNode& doc, Diagnostics& diagnostics,
                           std::vector<SceneEntry>& scenes);
     // assets.yaml: clips, sprites, materials, data assets and templates, added to `library`
     // (all that could be made, also when the file has problems).
     static bool Assets(const std::string& file, const std::string& text, Diagnostics& diagnostics, AssetLibrary& library);
-    static bool Assets(const std::string& file, const YAML::Node& doc, Diagnostics& diagnostics, AssetLibrary& library);
+    static bool Assets(const std::string& file, const YamlNode& doc, Diagnostics& diagnostics, AssetLibrary& library);
     // A scene file: its top-level objects, staged. Nothing when the file has problems.
     static bool Scene(const std::string& file, const std::string& text, const AssetLibrary& assets,
                       Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots);
     // The same from the file's parsed text (see Parse), which can be built from again and again.
-    static bool Scene(const std::string& file, const YAML::Node& doc, const AssetLibrary& assets,
+    static bool Scene(const std::string& file, const YamlNode& doc, const AssetLibrary& assets,
                       Diagnostics& diagnostics, std::vector<Ref<GameObject>>& roots);
     // A syntax error is reported and gives false.
-    static bool Parse(const std::string& file, const std::string& text, Diagnostics& diagnostics, YAML::Node& doc);
+    static bool Parse(const std::string& file, const std::string& text, Diagnostics& diagnostics,
+                      std::shared_ptr<const YamlDocument>& doc);
 };
 
 }  // namespace engine

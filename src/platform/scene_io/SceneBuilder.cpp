@@ -49,7 +49,7 @@ Component* FindComponent(const GameObject& go, const TypeInfo& type) {
     return nullptr;
 }
 
-bool Skipped(const std::vector<std::string>& skip, const std::string& key) {
+bool Skipped(const std::vector<std::string>& skip, std::string_view key) {
     return std::find(skip.begin(), skip.end(), key) != skip.end();
 }
 
@@ -60,7 +60,7 @@ int SceneBuilder::NewScope() {
     return static_cast<int>(scopes_.size()) - 1;
 }
 
-bool SceneBuilder::Spend(const YAML::Mark& at) {
+bool SceneBuilder::Spend(const YamlMark& at) {
     if (budget_ > 0 && --budget_ > 0) return true;
     if (budget_ == 0) {
         reader_.Error(at, "too many objects and values in one file");
@@ -69,26 +69,26 @@ bool SceneBuilder::Spend(const YAML::Mark& at) {
     return false;
 }
 
-void SceneBuilder::Wrong(const YAML::Mark& at, const std::string& where, const std::string& wanted, const YAML::Node& given) {
+void SceneBuilder::Wrong(const YamlMark& at, const std::string& where, const std::string& wanted, const YamlNode& given) {
     reader_.Error(at, where + " takes " + wanted + ", not " + YamlReader::Describe(given));
 }
 
 // ---- objects -----------------------------------------------------------------------------
 
-void SceneBuilder::ReadObjects(const YAML::Node& list, const YAML::Mark& at, int scope, std::vector<Ref<GameObject>>& roots) {
-    std::vector<YAML::Node> items;
+void SceneBuilder::ReadObjects(const YamlNode& list, const YamlMark& at, int scope, std::vector<Ref<GameObject>>& roots) {
+    std::vector<YamlNode> items;
     if (!reader_.Items(list, at, "'objects'", items)) return;
     Names names;
     for (const auto& item : items)
         if (auto go = ReadObject(item, nullptr, scope, names); go.isSet()) roots.push_back(go);
 }
 
-Ref<GameObject> SceneBuilder::ReadRoot(const YAML::Node& node, int scope) {
+Ref<GameObject> SceneBuilder::ReadRoot(const YamlNode& node, int scope) {
     Names names;
     return ReadObject(node, nullptr, scope, names);
 }
 
-Ref<GameObject> SceneBuilder::ReadObject(const YAML::Node& node, GameObject* parent, int scope, Names& siblings) {
+Ref<GameObject> SceneBuilder::ReadObject(const YamlNode& node, GameObject* parent, int scope, Names& siblings) {
     if (!Spend(node.Mark())) return {};
     if (depth_ >= kMaxDepth) {
         reader_.Error(node, "objects nested more than " + std::to_string(kMaxDepth) + " deep");
@@ -106,7 +106,7 @@ Ref<GameObject> SceneBuilder::ReadObject(const YAML::Node& node, GameObject* par
             Wrong(e.At(), "'name'", "a name", e.value);
             break;
         }
-        name = e.value.Scalar();
+        name = std::string(e.value.Scalar());
         auto same = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.first == name; });
         if (same != siblings.end())
             reader_.Error(e.value, "duplicate name '" + name + "' among siblings (first at line " +
@@ -126,7 +126,7 @@ Ref<GameObject> SceneBuilder::ReadObject(const YAML::Node& node, GameObject* par
     for (const auto& e : entries) {
         if (e.key == "name") continue;
         if (e.key == "tag") {
-            if (e.value.IsScalar()) go->SetTag(e.value.Scalar());
+            if (e.value.IsScalar()) go->SetTag(std::string(e.value.Scalar()));
             else Wrong(e.At(), "'tag'" + of, "a string", e.value);
         } else if (e.key == "active") {
             bool active = true;
@@ -141,15 +141,15 @@ Ref<GameObject> SceneBuilder::ReadObject(const YAML::Node& node, GameObject* par
             if (YamlReader::ToFloats(e.value, 3, v)) go->transform()->SetLocalRotation(Quat::Euler(v[0], v[1], v[2]));
             else Wrong(e.At(), "'rotation'" + of, KindWanted(ValueKind::Quaternion), e.value);
         } else if (e.key == "components") {
-            std::vector<YAML::Node> items;
+            std::vector<YamlNode> items;
             if (reader_.Items(e.value, e.At(), "'components'" + of, items))
                 for (const auto& item : items) ReadComponent(item, *go, scope);
         } else if (e.key == "children") {
-            std::vector<YAML::Node> items;
+            std::vector<YamlNode> items;
             if (reader_.Items(e.value, e.At(), "'children'" + of, items))
                 for (const auto& item : items) ReadObject(item, go.get(), scope, children);
         } else {
-            reader_.Error(e.keyNode, "unknown key '" + e.key + "'" + of +
+            reader_.Error(e.keyNode, "unknown key '" + std::string(e.key) + "'" + of +
                                          " (name, tag, active, position, rotation, components, children)");
         }
     }
@@ -157,20 +157,21 @@ Ref<GameObject> SceneBuilder::ReadObject(const YAML::Node& node, GameObject* par
     return go;
 }
 
-const TypeInfo* SceneBuilder::ComponentType(const YAML::Node& node) {
+const TypeInfo* SceneBuilder::ComponentType(const YamlNode& node) {
     if (!node.IsScalar()) {
         Wrong(node.Mark(), "'type'", "a class name", node);
         return nullptr;
     }
-    const TypeInfo* type = TypeRegistry::Find(node.Scalar());
+    const std::string name(node.Scalar());
+    const TypeInfo* type = TypeRegistry::Find(name);
     if (!type || !type->IsA(Component::StaticType())) {
-        reader_.Error(node, (type ? "'" + node.Scalar() + "' is not a component type" : "unknown component type '" + node.Scalar() + "'"));
+        reader_.Error(node, (type ? "'" + name + "' is not a component type" : "unknown component type '" + name + "'"));
         return nullptr;
     }
     return type;
 }
 
-void SceneBuilder::ReadComponent(const YAML::Node& node, GameObject& go, int scope) {
+void SceneBuilder::ReadComponent(const YamlNode& node, GameObject& go, int scope) {
     if (!Spend(node.Mark())) return;
     std::vector<YamlReader::Entry> entries;
     if (!reader_.Entries(node, "a component", entries)) return;
@@ -199,22 +200,23 @@ void SceneBuilder::ReadFields(Object& object, const std::vector<YamlReader::Entr
     void* self = type.Self(&object);
     for (const auto& e : entries) {
         if (Skipped(skip, e.key)) continue;
-        const FieldInfo* f = type.FindField(e.key);
+        const std::string key(e.key);
+        const FieldInfo* f = type.FindField(key);
         if (!f) {
-            reader_.Error(e.keyNode, "unknown field '" + e.key + "' of " + type.Name());
+            reader_.Error(e.keyNode, "unknown field '" + key + "' of " + type.Name());
             continue;
         }
         if (!f->serialized) {
-            reader_.Error(e.keyNode, "field '" + e.key + "' of " + type.Name() + " cannot be set from a file");
+            reader_.Error(e.keyNode, "field '" + key + "' of " + type.Name() + " cannot be set from a file");
             continue;
         }
-        ReadValue(*f->type, f->address(self), e.value, e.At(), "field '" + e.key + "' of " + type.Name(), scope);
+        ReadValue(*f->type, f->address(self), e.value, e.At(), "field '" + key + "' of " + type.Name(), scope);
     }
 }
 
 // ---- values ------------------------------------------------------------------------------
 
-void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at,
+void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YamlNode& node, const YamlMark& at,
                              const std::string& where, int scope) {
     if (!Spend(at)) return;
     switch (desc.kind) {
@@ -262,7 +264,7 @@ void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YAML::Node&
             return;
         }
         case ValueKind::List: {
-            std::vector<YAML::Node> items;
+            std::vector<YamlNode> items;
             if (!node.IsNull() && !node.IsSequence()) {
                 Wrong(at, where, "a list of " + desc.element->Name(), node);
                 return;
@@ -278,8 +280,10 @@ void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YAML::Node&
             std::vector<YamlReader::Entry> entries;
             if (!node.IsNull() && !reader_.Entries(node, where, entries)) return;
             desc.mapClear(slot);
-            for (const auto& e : entries)
-                ReadValue(*desc.element, desc.mapEntry(slot, e.key), e.value, e.At(), where + " at '" + e.key + "'", scope);
+            for (const auto& e : entries) {
+                const std::string key(e.key);
+                ReadValue(*desc.element, desc.mapEntry(slot, key), e.value, e.At(), where + " at '" + key + "'", scope);
+            }
             return;
         }
         case ValueKind::Record:
@@ -297,7 +301,7 @@ void SceneBuilder::ReadValue(const TypeDesc& desc, void* slot, const YAML::Node&
     reader_.Error(at, where + " cannot be set from a file");
 }
 
-void SceneBuilder::ReadRecord(const RecordInfo& record, void* slot, const YAML::Node& node, const YAML::Mark& at,
+void SceneBuilder::ReadRecord(const RecordInfo& record, void* slot, const YamlNode& node, const YamlMark& at,
                               const std::string& where, int scope) {
     if (depth_ >= kMaxDepth) {
         reader_.Error(at, "values nested more than " + std::to_string(kMaxDepth) + " deep");
@@ -311,15 +315,16 @@ void SceneBuilder::ReadRecord(const RecordInfo& record, void* slot, const YAML::
     reader_.Entries(node, where, entries);
     ++depth_;
     for (const auto& e : entries) {
-        const FieldInfo* f = record.FindField(e.key);
-        if (!f) reader_.Error(e.keyNode, "unknown field '" + e.key + "' of " + record.Name());
-        else if (!f->serialized) reader_.Error(e.keyNode, "field '" + e.key + "' of " + record.Name() + " cannot be set from a file");
-        else ReadValue(*f->type, f->address(slot), e.value, e.At(), "field '" + e.key + "' of " + record.Name(), scope);
+        const std::string key(e.key);
+        const FieldInfo* f = record.FindField(key);
+        if (!f) reader_.Error(e.keyNode, "unknown field '" + key + "' of " + record.Name());
+        else if (!f->serialized) reader_.Error(e.keyNode, "field '" + key + "' of " + record.Name() + " cannot be set from a file");
+        else ReadValue(*f->type, f->address(slot), e.value, e.At(), "field '" + key + "' of " + record.Name(), scope);
     }
     --depth_;
 }
 
-void SceneBuilder::ReadEnum(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at, const std::string& where) {
+void SceneBuilder::ReadEnum(const TypeDesc& desc, void* slot, const YamlNode& node, const YamlMark& at, const std::string& where) {
     int number = 0;
     if (YamlReader::ToEnum(desc, node, number)) desc.setEnum(slot, number);
     else Wrong(at, where, YamlReader::EnumWanted(desc), node);
@@ -327,10 +332,10 @@ void SceneBuilder::ReadEnum(const TypeDesc& desc, void* slot, const YAML::Node& 
 
 bool SceneBuilder::ReadText(const YamlReader::Entry& entry, const char* wanted, Text& out) {
     if (!entry.value.IsScalar() || entry.value.Scalar().empty()) {
-        Wrong(entry.At(), "'" + entry.key + "'", wanted, entry.value);
+        Wrong(entry.At(), "'" + std::string(entry.key) + "'", wanted, entry.value);
         return false;
     }
-    out = {entry.value.Scalar(), entry.value.Mark(), true};
+    out = {std::string(entry.value.Scalar()), entry.value.Mark(), true};
     return true;
 }
 
@@ -339,7 +344,7 @@ bool SceneBuilder::ReadTypeName(const YamlReader::Entry& entry, TypeName& out) {
     return out.type != nullptr;
 }
 
-bool SceneBuilder::ReadRefSpec(const YAML::Node& node, const YAML::Mark& at, const std::string& where, int scope, RefSpec& spec) {
+bool SceneBuilder::ReadRefSpec(const YamlNode& node, const YamlMark& at, const std::string& where, int scope, RefSpec& spec) {
     if (!node.IsMap()) {
         Wrong(at, where, KindWanted(ValueKind::ObjectRef), node);
         return false;
@@ -352,7 +357,7 @@ bool SceneBuilder::ReadRefSpec(const YAML::Node& node, const YAML::Mark& at, con
         else if (e.key == "asset") ok = ReadText(e, "an asset name", spec.asset) && ok;
         else if (e.key == "component") ok = ReadTypeName(e, spec.component) && ok;
         else {
-            reader_.Error(e.keyNode, "unknown key '" + e.key + "' in a reference (ref, component, asset)");
+            reader_.Error(e.keyNode, "unknown key '" + std::string(e.key) + "' in a reference (ref, component, asset)");
             ok = false;
         }
     }
@@ -372,9 +377,9 @@ bool SceneBuilder::ReadRefSpec(const YAML::Node& node, const YAML::Mark& at, con
     return true;
 }
 
-void SceneBuilder::ReadBindings(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at,
+void SceneBuilder::ReadBindings(const TypeDesc& desc, void* slot, const YamlNode& node, const YamlMark& at,
                                 const std::string& where, int scope) {
-    std::vector<YAML::Node> items;
+    std::vector<YamlNode> items;
     if (!reader_.Items(node, at, where, items)) return;
     std::vector<PersistentCall>* calls = desc.bindings(slot);
     calls->clear();
@@ -392,7 +397,7 @@ void SceneBuilder::ReadBindings(const TypeDesc& desc, void* slot, const YAML::No
             else if (e.key == "component") ok = ReadTypeName(e, b.component) && ok;
             else if (e.key == "arg") b.arg = e.value, b.hasArg = true;
             else {
-                reader_.Error(e.keyNode, "unknown key '" + e.key + "' in a binding (target, component, method, arg)");
+                reader_.Error(e.keyNode, "unknown key '" + std::string(e.key) + "' in a binding (target, component, method, arg)");
                 ok = false;
             }
         }
@@ -440,7 +445,7 @@ GameObject* SceneBuilder::FindPath(int scope, const std::string& path) const {
 bool SceneBuilder::ResolveRef(const RefSpec& spec, int scope, const TypeInfo& wanted, const std::string& where, Ref<Object>& out) {
     Ref<Object> target;
     std::string label;
-    YAML::Mark mark;
+    YamlMark mark;
     if (spec.path.given) {
         GameObject* go = FindPath(scope, spec.path.value);
         if (!go) {
@@ -495,7 +500,7 @@ bool SceneBuilder::ResolveRef(const RefSpec& spec, int scope, const TypeInfo& wa
     return true;
 }
 
-bool SceneBuilder::ReadArg(const MethodInfo& method, const std::string& owner, const YAML::Node& node, int scope, Value& out) {
+bool SceneBuilder::ReadArg(const MethodInfo& method, const std::string& owner, const YamlNode& node, int scope, Value& out) {
     const std::string where = "method '" + method.name + "' of " + owner;
     bool ok = false;
     switch (method.arg) {
@@ -503,7 +508,7 @@ bool SceneBuilder::ReadArg(const MethodInfo& method, const std::string& owner, c
         case ArgKind::Int: { int v; if ((ok = YamlReader::ToInt(node, v))) out = v; break; }
         case ArgKind::Float: { float v; if ((ok = YamlReader::ToFloat(node, v))) out = v; break; }
         case ArgKind::String:
-            if ((ok = node.IsScalar())) out = node.Scalar();
+            if ((ok = node.IsScalar())) out = std::string(node.Scalar());
             break;
         case ArgKind::Enum: {
             int v;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
-
 #include <string>
 #include <vector>
 
@@ -27,9 +25,9 @@ public:
 
     int NewScope();
     // A list of top-level objects of `scope`, appended to `roots`.
-    void ReadObjects(const YAML::Node& list, const YAML::Mark& at, int scope, std::vector<Ref<GameObject>>& roots);
+    void ReadObjects(const YamlNode& list, const YamlMark& at, int scope, std::vector<Ref<GameObject>>& roots);
     // One top-level object tree of `scope`; empty when the node is not an object.
-    Ref<GameObject> ReadRoot(const YAML::Node& node, int scope);
+    Ref<GameObject> ReadRoot(const YamlNode& node, int scope);
     // The registered fields of `object` from map entries, leaving out the keys in `skip`.
     void ReadFields(Object& object, const std::vector<YamlReader::Entry>& entries,
                     const std::vector<std::string>& skip, int scope);
@@ -43,12 +41,12 @@ private:
     // A non-empty name given in the file (a path, an asset, a method) and where.
     struct Text {
         std::string value;
-        YAML::Mark mark;
+        YamlMark mark;
         bool given = false;
     };
     struct TypeName {
         const TypeInfo* type = nullptr;
-        YAML::Mark mark;
+        YamlMark mark;
     };
     struct RefSpec {
         Text path, asset;
@@ -68,35 +66,35 @@ private:
         int scope = kNoPaths;
         Text target, method;
         TypeName component;
-        YAML::Node arg;
+        YamlNode arg;
         bool hasArg = false;
     };
-    using Names = std::vector<std::pair<std::string, YAML::Mark>>;
+    using Names = std::vector<std::pair<std::string, YamlMark>>;
 
-    Ref<GameObject> ReadObject(const YAML::Node& node, GameObject* parent, int scope, Names& siblings);
-    void ReadComponent(const YAML::Node& node, GameObject& go, int scope);
-    void ReadValue(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at,
+    Ref<GameObject> ReadObject(const YamlNode& node, GameObject* parent, int scope, Names& siblings);
+    void ReadComponent(const YamlNode& node, GameObject& go, int scope);
+    void ReadValue(const TypeDesc& desc, void* slot, const YamlNode& node, const YamlMark& at,
                    const std::string& where, int scope);
-    void ReadRecord(const RecordInfo& record, void* slot, const YAML::Node& node, const YAML::Mark& at,
+    void ReadRecord(const RecordInfo& record, void* slot, const YamlNode& node, const YamlMark& at,
                     const std::string& where, int scope);
-    void ReadBindings(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at,
+    void ReadBindings(const TypeDesc& desc, void* slot, const YamlNode& node, const YamlMark& at,
                       const std::string& where, int scope);
-    void ReadEnum(const TypeDesc& desc, void* slot, const YAML::Node& node, const YAML::Mark& at, const std::string& where);
-    bool ReadRefSpec(const YAML::Node& node, const YAML::Mark& at, const std::string& where, int scope, RefSpec& spec);
-    const TypeInfo* ComponentType(const YAML::Node& node);
+    void ReadEnum(const TypeDesc& desc, void* slot, const YamlNode& node, const YamlMark& at, const std::string& where);
+    bool ReadRefSpec(const YamlNode& node, const YamlMark& at, const std::string& where, int scope, RefSpec& spec);
+    const TypeInfo* ComponentType(const YamlNode& node);
     bool ReadText(const YamlReader::Entry& entry, const char* wanted, Text& out);
     bool ReadTypeName(const YamlReader::Entry& entry, TypeName& out);
 
     // The object, component or asset that a reference names, made to fit `wanted`.
     bool ResolveRef(const RefSpec& spec, int scope, const TypeInfo& wanted, const std::string& where, Ref<Object>& out);
     void ResolveBinding(const PendingBinding& b);
-    bool ReadArg(const MethodInfo& method, const std::string& owner, const YAML::Node& node, int scope, Value& out);
+    bool ReadArg(const MethodInfo& method, const std::string& owner, const YamlNode& node, int scope, Value& out);
     GameObject* FindPath(int scope, const std::string& path) const;
 
-    void Wrong(const YAML::Mark& at, const std::string& where, const std::string& wanted, const YAML::Node& given);
+    void Wrong(const YamlMark& at, const std::string& where, const std::string& wanted, const YamlNode& given);
     // Counts objects and values against the file's budget, so that aliases that repeat a tree
     // over and over cannot make a file build without end.
-    bool Spend(const YAML::Mark& at);
+    bool Spend(const YamlMark& at);
 
     YamlReader& reader_;
     const AssetLibrary& assets_;

@@ -77,7 +77,7 @@ std::string Wanted(const TypeDesc& desc, const FieldInfo& f) {
 bool InBounds(const FieldInfo& f, double v) { return !f.hasRange || (v >= f.rangeMin && v <= f.rangeMax); }
 
 // A single value into `slot`; false when the node is not one that `desc` takes.
-bool SetScalar(const TypeDesc& desc, const FieldInfo& f, void* slot, const YAML::Node& node) {
+bool SetScalar(const TypeDesc& desc, const FieldInfo& f, void* slot, const YamlNode& node) {
     switch (desc.kind) {
         case ValueKind::Bool: return YamlReader::ToBool(node, *static_cast<bool*>(slot));
         case ValueKind::Int: {
@@ -101,7 +101,7 @@ bool SetScalar(const TypeDesc& desc, const FieldInfo& f, void* slot, const YAML:
         case ValueKind::String:
             // An empty value is an empty text.
             if (!node.IsScalar() && !node.IsNull()) return false;
-            *static_cast<std::string*>(slot) = node.IsNull() ? std::string() : node.Scalar();
+            *static_cast<std::string*>(slot) = node.IsNull() ? std::string() : std::string(node.Scalar());
             return true;
         case ValueKind::Enum: {
             int v = 0;
@@ -117,7 +117,7 @@ class FileReader {
 public:
     explicit FileReader(YamlReader& yaml) : yaml_(yaml) {}
 
-    void Root(const RecordInfo& record, void* slot, const YAML::Node& doc) {
+    void Root(const RecordInfo& record, void* slot, const YamlNode& doc) {
         if (doc.IsNull()) return;
         if (!doc.IsMap()) {
             yaml_.Error(doc, std::string("the settings file holds ") + (AllSections(record) ? "sections" : "settings") + " (" +
@@ -128,7 +128,7 @@ public:
     }
 
 private:
-    void Section(const RecordInfo& record, void* slot, const YAML::Node& node, const std::string& path, int depth) {
+    void Section(const RecordInfo& record, void* slot, const YamlNode& node, const std::string& path, int depth) {
         std::vector<YamlReader::Entry> entries;
         yaml_.Entries(node, path, entries);
         for (const auto& e : entries) {
@@ -138,7 +138,7 @@ private:
         }
     }
 
-    void Value(const TypeDesc& desc, const FieldInfo& f, void* slot, const YAML::Node& node, const YAML::Mark& at,
+    void Value(const TypeDesc& desc, const FieldInfo& f, void* slot, const YamlNode& node, const YamlMark& at,
                const std::string& key, int depth) {
         if (budget_ <= 0) return;
         if (--budget_ == 0) {
@@ -157,11 +157,11 @@ private:
                 return;
             case ValueKind::List: {
                 if (!node.IsNull() && !node.IsSequence()) break;
-                desc.resize(slot, node.IsNull() ? 0 : node.size());
-                size_t i = 0;
-                for (const auto& item : node) {
+                const size_t n = node.IsNull() ? 0 : node.size();
+                desc.resize(slot, n);
+                for (size_t i = 0; i < n; ++i) {
+                    const YamlNode item = node.Item(i);
                     Value(*desc.element, f, desc.at(slot, i), item, item.Mark(), key + " item " + std::to_string(i + 1), depth + 1);
-                    ++i;
                 }
                 return;
             }
@@ -171,7 +171,7 @@ private:
                 std::vector<YamlReader::Entry> entries;
                 if (node.IsMap()) yaml_.Entries(node, key, entries);
                 for (const auto& e : entries)
-                    Value(*desc.element, f, desc.mapEntry(slot, e.key), e.value, e.At(), Dotted(key, e.key), depth + 1);
+                    Value(*desc.element, f, desc.mapEntry(slot, std::string(e.key)), e.value, e.At(), Dotted(key, e.key), depth + 1);
                 return;
             }
             default:
@@ -219,7 +219,8 @@ bool SetText(const TypeDesc& desc, const FieldInfo& f, void* slot, const std::st
         const std::vector<std::string> items = text.empty() ? std::vector<std::string>{} : Split(text, ',');
         desc.resize(slot, items.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            const YAML::Node node(Trimmed(items[i]));
+            const auto doc = YamlDocument::OfScalar(Trimmed(items[i]));
+            const YamlNode node = doc->Root();
             if (!SetScalar(item, f, desc.at(slot, i), node)) {
                 error = key + ": item " + std::to_string(i + 1) + " takes " + Wanted(item, f) + ", not " + YamlReader::Describe(node);
                 return false;
@@ -227,7 +228,8 @@ bool SetText(const TypeDesc& desc, const FieldInfo& f, void* slot, const std::st
         }
         return true;
     }
-    const YAML::Node node(text);
+    const auto doc = YamlDocument::OfScalar(text);
+    const YamlNode node = doc->Root();
     if (SetScalar(desc, f, slot, node)) return true;
     error = key + ": takes " + Wanted(desc, f) + ", not " + YamlReader::Describe(node);
     return false;
@@ -253,9 +255,9 @@ bool SettingsReader::ReadFileInto(const std::string& file, const RecordInfo& rec
     }
     YamlReader yaml(file, diagnostics);
     const size_t before = yaml.ErrorCount();
-    YAML::Node doc;
+    std::shared_ptr<const YamlDocument> doc;
     if (!from.Parse(file, "the settings file", diagnostics, doc)) return false;
-    FileReader(yaml).Root(record, into, doc);
+    FileReader(yaml).Root(record, into, doc->Root());
     return yaml.Finish(before);
 }
 
@@ -263,9 +265,9 @@ bool SettingsReader::ReadTextInto(const std::string& file, const std::string& te
                                   Diagnostics& diagnostics) {
     YamlReader yaml(file, diagnostics);
     const size_t before = yaml.ErrorCount();
-    YAML::Node doc;
+    std::shared_ptr<const YamlDocument> doc;
     if (!yaml.Parse(text, doc)) return false;
-    FileReader(yaml).Root(record, into, doc);
+    FileReader(yaml).Root(record, into, doc->Root());
     return yaml.Finish(before);
 }
 

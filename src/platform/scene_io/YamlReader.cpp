@@ -1,6 +1,7 @@
 #include "platform/scene_io/YamlReader.h"
 
 #include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/exceptions.h>
 
 #include <algorithm>
 #include <charconv>
@@ -8,76 +9,80 @@
 
 namespace engine {
 
-bool YamlReader::Parse(const std::string& text, YAML::Node& root) {
+bool YamlReader::Parse(const std::string& text, std::shared_ptr<const YamlDocument>& doc) {
     try {
-        root = YAML::Load(text);
+        doc = YamlDocument::Parse(text);
         return true;
     } catch (const YAML::DeepRecursion& e) {
         // The parser's own bound, which keeps its recursion off the end of the stack.
-        Error(e.mark, "lists and maps nested more than " + std::to_string(e.depth()) + " deep");
+        Error(YamlMark{e.mark.line, e.mark.column}, "lists and maps nested more than " + std::to_string(e.depth()) + " deep");
     } catch (const YAML::ParserException& e) {
-        Error(e.mark, "YAML syntax: " + e.msg);
+        Error(YamlMark{e.mark.line, e.mark.column}, "YAML syntax: " + e.msg);
     } catch (const std::exception& e) {
-        Error(YAML::Mark(), std::string("YAML: ") + e.what());
+        Error(YamlMark{0, 0}, std::string("YAML: ") + e.what());
     }
     return false;
 }
 
-void YamlReader::Error(const YAML::Mark& at, const std::string& message) {
+void YamlReader::Error(const YamlMark& at, const std::string& message) {
     // Marks count from 0, and a value that is not in the text has none (-1).
     diagnostics_.Add(file_, at.line < 0 ? 1 : at.line + 1, at.column < 0 ? 1 : at.column + 1, message);
 }
 
-bool YamlReader::Entries(const YAML::Node& node, const std::string& what, std::vector<Entry>& out) {
+bool YamlReader::Entries(const YamlNode& node, const std::string& what, std::vector<Entry>& out) {
     out.clear();
     if (!node.IsMap()) {
         Error(node, what + " is a map, not " + Describe(node));
         return false;
     }
-    for (const auto& kv : node) {
-        if (!kv.first.IsScalar()) {
-            Error(kv.first, "a key is a name, not " + Describe(kv.first));
+    const size_t n = node.size();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const YamlNode keyNode = node.Key(i);
+        if (!keyNode.IsScalar()) {
+            Error(keyNode, "a key is a name, not " + Describe(keyNode));
             continue;
         }
-        const std::string& key = kv.first.Scalar();
+        const std::string_view key = keyNode.Scalar();
         // Maps here have a handful of keys: a look back is cheaper than a set.
         if (std::any_of(out.begin(), out.end(), [&](const Entry& e) { return e.key == key; })) {
-            Error(kv.first, "key '" + key + "' is given twice");
+            Error(keyNode, "key '" + std::string(key) + "' is given twice");
             continue;
         }
-        out.push_back({key, kv.first, kv.second});
+        out.push_back({key, keyNode, node.Value(i)});
     }
     return true;
 }
 
-bool YamlReader::Items(const YAML::Node& node, const YAML::Mark& at, const std::string& what, std::vector<YAML::Node>& out) {
+bool YamlReader::Items(const YamlNode& node, const YamlMark& at, const std::string& what, std::vector<YamlNode>& out) {
     out.clear();
     if (node.IsNull()) return true;
     if (!node.IsSequence()) {
         Error(at, what + " is a list, not " + Describe(node));
         return false;
     }
-    out.reserve(node.size());
-    for (const auto& item : node) out.push_back(item);
+    const size_t n = node.size();
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out.push_back(node.Item(i));
     return true;
 }
 
-std::string YamlReader::Describe(const YAML::Node& node) {
-    switch (node.Type()) {
-        case YAML::NodeType::Scalar: {
-            const std::string& s = node.Scalar();
-            return "'" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "'";
+std::string YamlReader::Describe(const YamlNode& node) {
+    switch (node.type()) {
+        case YamlNode::Type::Scalar: {
+            const std::string_view s = node.Scalar();
+            return "'" + (s.size() > 40 ? std::string(s.substr(0, 40)) + "..." : std::string(s)) + "'";
         }
-        case YAML::NodeType::Sequence:
+        case YamlNode::Type::Sequence:
             return node.size() == 1 ? "a list of 1 item" : "a list of " + std::to_string(node.size()) + " items";
-        case YAML::NodeType::Map: return "a map";
+        case YamlNode::Type::Map: return "a map";
         default: return "nothing";
     }
 }
 
-bool YamlReader::ToBool(const YAML::Node& node, bool& out) {
+bool YamlReader::ToBool(const YamlNode& node, bool& out) {
     if (!node.IsScalar()) return false;
-    const std::string& s = node.Scalar();
+    const std::string_view s = node.Scalar();
     if (s == "true" || s == "True" || s == "TRUE") {
         out = true;
         return true;
@@ -91,7 +96,7 @@ bool YamlReader::ToBool(const YAML::Node& node, bool& out) {
 
 namespace {
 template <class T>
-bool ParseWhole(const std::string& s, T& out) {
+bool ParseWhole(std::string_view s, T& out) {
     const char* first = s.data();
     const char* last = first + s.size();
     if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
@@ -101,12 +106,12 @@ bool ParseWhole(const std::string& s, T& out) {
 }
 }  // namespace
 
-bool YamlReader::ToInt(const YAML::Node& node, int& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
+bool YamlReader::ToInt(const YamlNode& node, int& out) { return node.IsScalar() && ParseWhole(node.Scalar(), out); }
 
 namespace {
 // "nan" and "inf" parse, but no position, volume, time or amount in the game means either.
 template <class T>
-bool ToFinite(const YAML::Node& node, T& out) {
+bool ToFinite(const YamlNode& node, T& out) {
     T v = 0;
     if (!node.IsScalar() || !ParseWhole(node.Scalar(), v) || !std::isfinite(v)) return false;
     out = v;
@@ -114,11 +119,11 @@ bool ToFinite(const YAML::Node& node, T& out) {
 }
 }  // namespace
 
-bool YamlReader::ToFloat(const YAML::Node& node, float& out) { return ToFinite(node, out); }
+bool YamlReader::ToFloat(const YamlNode& node, float& out) { return ToFinite(node, out); }
 
-bool YamlReader::ToDouble(const YAML::Node& node, double& out) { return ToFinite(node, out); }
+bool YamlReader::ToDouble(const YamlNode& node, double& out) { return ToFinite(node, out); }
 
-bool YamlReader::ToEnum(const TypeDesc& desc, const YAML::Node& node, int& out) {
+bool YamlReader::ToEnum(const TypeDesc& desc, const YamlNode& node, int& out) {
     if (!node.IsScalar()) return false;
     for (const auto& [name, value] : desc.enumValues) {
         if (name == node.Scalar()) {
@@ -141,11 +146,10 @@ std::string YamlReader::EnumWanted(const TypeDesc& desc) {
     return names.empty() ? "a number" : "one of " + names + " (or its number)";
 }
 
-bool YamlReader::ToFloats(const YAML::Node& node, size_t count, float* out) {
+bool YamlReader::ToFloats(const YamlNode& node, size_t count, float* out) {
     if (!node.IsSequence() || node.size() != count) return false;
-    size_t i = 0;
-    for (const auto& item : node)
-        if (!ToFloat(item, out[i++])) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!ToFloat(node.Item(i), out[i])) return false;
     return true;
 }
 

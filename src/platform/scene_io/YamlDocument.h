@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Where a value is written: line and column from 0; -1 for a value that is not in the text (a
+// file without a document, a value made in code).
+struct YamlMark {
+    int line = -1;
+    int column = -1;
+};
+
+class YamlDocument;
+
+// One value of a parsed document: nothing, a text, a list or a map. A light handle into its
+// document, which must outlive it; copied freely. The default one is nothing, at no place.
+class YamlNode {
+public:
+    enum class Type : uint8_t { Null, Scalar, Sequence, Map };
+
+    YamlNode() = default;
+
+    Type type() const;
+    bool IsNull() const { return type() == Type::Null; }
+    bool IsScalar() const { return type() == Type::Scalar; }
+    bool IsSequence() const { return type() == Type::Sequence; }
+    bool IsMap() const { return type() == Type::Map; }
+    // The text of a scalar; empty for anything else.
+    std::string_view Scalar() const;
+    YamlMark Mark() const;
+    // The items of a list or the entries of a map; 0 for anything else.
+    size_t size() const;
+
+    // The `i`th item of a list.
+    YamlNode Item(size_t i) const { return Child(i); }
+    // The key and the value of the `i`th entry of a map, in the order written.
+    YamlNode Key(size_t i) const { return Child(2 * i); }
+    YamlNode Value(size_t i) const { return Child(2 * i + 1); }
+
+private:
+    friend class YamlDocument;
+    YamlNode(const YamlDocument* doc, uint32_t index) : doc_(doc), index_(index) {}
+    YamlNode Child(size_t i) const;
+
+    const YamlDocument* doc_ = nullptr;
+    uint32_t index_ = 0;
+};
+
+// A document read with the YAML parser's events into one compact tree: every node in one array,
+// the texts in one buffer, the children of each list and map side by side. An alias is the very
+// node its anchor names, as the parser's own tree has it.
+class YamlDocument {
+public:
+    // Parses the first document of `text`; throws what the parser throws on a syntax error (its
+    // exceptions carry the place). A text without a document is nothing, at no place.
+    static std::shared_ptr<const YamlDocument> Parse(const std::string& text);
+    // A document of one scalar `text` at no place (a value given on the command line).
+    static std::shared_ptr<const YamlDocument> OfScalar(std::string_view text);
+
+    YamlNode Root() const { return YamlNode(this, 0); }
+
+private:
+    friend class YamlNode;
+    friend class YamlBuilder;
+    struct Node {
+        YamlNode::Type type;
+        YamlMark mark;
+        // A scalar: where its text is in text_; a list or a map: where its children are in children_.
+        uint32_t first = 0, count = 0;
+    };
+    std::vector<Node> nodes_;
+    std::vector<uint32_t> children_;
+    std::string text_;
+};
+
+}  // namespace engine
