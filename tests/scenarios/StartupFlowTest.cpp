@@ -234,7 +234,8 @@ TEST_F(StartupFlowTest, AFirstLaunchPlaysThroughToTheFirstLevelAndHomeBringsBack
     // The menu stores both volumes again when it starts anew.
     PreferenceStore::DeleteKey("MusicVolume");
     PreferenceStore::DeleteKey("SoundVolume");
-    ASSERT_TRUE(runner.RunText("wait 0.5\ntap DrivingCanvas/PauseButton\ntap DrivingCanvas/PausePanel/HomeButton\n", "home"))
+    // The pause panel asks for an interstitial, closed before Home.
+    ASSERT_TRUE(runner.RunText("wait 0.5\ntap DrivingCanvas/PauseButton\nwait 0.5\nad close\ntap DrivingCanvas/PausePanel/HomeButton\n", "home"))
         << runner.stop()->Message();
     EXPECT_NEAR(run.Until("MainMenu"), 6.0, 2.0 / 60);
     run.engine.Step();
