@@ -22,8 +22,10 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "scenarios/GameplayWorld.h"
+#include "scenarios/Launch.h"
 
 namespace fs = std::filesystem;
+using scenarios::EditedContent;
 
 namespace {
 
@@ -633,22 +635,6 @@ struct StoredProgress {
         engine::PreferenceStore::Close();
     }
     ~StoredProgress() { fs::remove_all(dir); }
-};
-
-// A copy of the game's content with one file edited.
-struct EditedContent {
-    fs::path dir = fs::temp_directory_path() / ("duskroad-test-content-" + std::to_string(::getpid()));
-    EditedContent(const std::string& file, const std::string& from, const std::string& to) {
-        fs::remove_all(dir);
-        fs::copy(std::string(DUSKROAD_SOURCE_DIR) + "/content", dir, fs::copy_options::recursive);
-        std::ifstream in(dir / file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        std::ofstream(dir / file) << text;
-    }
-    ~EditedContent() { fs::remove_all(dir); }
 };
 
 std::string StartupLines() {

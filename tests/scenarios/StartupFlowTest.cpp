@@ -27,66 +27,15 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameplayWorld.h"
+#include "scenarios/Launch.h"
 #include "support/TempPath.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string kContent = std::string(DUSKROAD_SOURCE_DIR) + "/content";
-
-// One launch of the game on the project's content, with a data directory that later launches
-// of the same test share.
-class Launch {
-public:
-    explicit Launch(const std::string& dataDir, const std::string& contentDir = kContent,
-                    NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork)
-        : content(contentDir) {
-        Log::Clear();
-        Trace::Clear();
-        PreferenceStore::Open(dataDir);
-        ServiceContext::Current().dataDirectory = dataDir;
-        // The services as the program runs them on this content.
-        std::vector<std::string> errors;
-        if (!ServiceSettings::Load(contentDir + "/services.yaml", ServiceSettings::Current(), errors)) {
-            for (const auto& e : errors) ADD_FAILURE() << e;
-        }
-        if (!content.Load()) {
-            for (const auto& e : content.Errors()) ADD_FAILURE() << e;
-        }
-        content.Install(engine);
-        Application::SetReachability(network);
-        engine.LoadScene(0);
-        engine.Step();
-    }
-    ~Launch() { PreferenceStore::Close(); }
-
-    std::string Scene() { return engine.ActiveScene().name(); }
-    bool Press(const std::string& path) {
-        GameObject* go = engine.Find(path);
-        if (!go) {
-            ADD_FAILURE() << "no object " << path;
-            return false;
-        }
-        return go->GetComponent<Button>()->Press();
-    }
-    bool Active(const std::string& path) {
-        GameObject* go = engine.Find(path);
-        return go && go->activeInHierarchy();
-    }
-    // Steps until the scene is `name`; the game time that took.
-    double Until(const std::string& name, int maxFrames = 5000) {
-        const double start = engine.time();
-        for (int i = 0; i < maxFrames && Scene() != name; ++i) engine.Step();
-        EXPECT_EQ(Scene(), name);
-        return engine.time() - start;
-    }
-
-    Engine engine;
-    ContentLoader content;
-    SimAnalyticsClient* analytics = &SimAnalyticsClient::Current();
-    SimAndroidBridge* android = &SimAndroidBridge::Current();
-};
+using scenarios::kContent;
+using scenarios::Launch;
 
 class StartupFlowTest : public ::testing::Test {
 protected:
