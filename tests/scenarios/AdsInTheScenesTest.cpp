@@ -122,6 +122,20 @@ TEST_F(AdsInTheScenes, EachMenuPanelAsksForItsOwnPlacementsInterstitial) {
     }
 }
 
+// The intro, when the remote switch leads through it, is an interstitial placement of its own
+// and holds the banner.
+TEST_F(AdsInTheScenes, TheIntroIsAPlacementAndHoldsTheBanner) {
+    for (const char* served : {"true", "false"}) {
+        SCOPED_TRACE(std::string("FirstGameIntroAd ") + served);
+        Start(Served({{"GameIntroScene", "true"}, {"FirstGameIntroAd", served}}));
+        ASSERT_TRUE(Play(kToMenu));
+        ASSERT_EQ(run->Scene(), "GameIntro");
+        EXPECT_EQ(Cover(), served == std::string("true") ? "first network interstitial" : "");
+        const std::vector<std::string> screen = AdScreen::Current().Describe();
+        EXPECT_EQ(screen.back(), "first network banner at top centre");
+    }
+}
+
 // The main panel holds the banner; the settings panel shows the medium rectangle for as long as
 // it is open, each time it opens.
 TEST_F(AdsInTheScenes, TheSettingsPanelShowsTheRectangleWhileItIsOpen) {
