@@ -23,7 +23,7 @@ bool IsPanel(const std::string& path) {
 }  // namespace
 
 void TracePrinter::Line(double gameTime, const std::string& scene, const char* what, const std::string& text) {
-    std::fprintf(out_, "%9.2f  %-14s %-9s %s\n", gameTime, scene.empty() ? "-" : Printable(scene).c_str(), what,
+    std::fprintf(out_, "%9.2f  %-14s %-11s %s\n", gameTime, scene.empty() ? "-" : Printable(scene).c_str(), what,
                  Printable(text).c_str());
 }
 

@@ -8,7 +8,7 @@
 
 // Prints what the player sees and hears as it happens, one line each, with the game time and
 // the scene:
-//       12.35  GameplayScene  text     Canvas/Objective: Objective: I think i should Start Driving ...
+//       12.35  GameplayScene  text        Canvas/Objective: Objective: I think i should Start Driving ...
 // Panels are the objects under a canvas, and the canvases that draw a surface of their own over
 // the screen; their activation, their cloning into the world and their destruction show as
 // "shown"/"hidden".

@@ -17,11 +17,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "scenarios/GameplayWorld.h"
+#include "scenarios/Launch.h"
 
 namespace fs = std::filesystem;
+using scenarios::EditedContent;
 
 namespace {
 
@@ -60,20 +64,19 @@ std::string Write(const std::string& name, const std::string& text) {
     return p.string();
 }
 
-// A trace line: "%9.2f  %-14s %-9s %s", game time, scene, kind and text.
+// A trace line: "%9.2f  %-14s %-11s %s", game time, scene, kind and text.
 struct TraceLine {
     double time;
-    std::string kind, text;
+    std::string scene, kind, text;
 };
 
 std::vector<TraceLine> TraceLines(const std::string& out) {
     std::vector<TraceLine> lines;
     std::istringstream in(out);
+    auto trimmed = [](std::string s) { return s.erase(s.find_last_not_of(' ') + 1); };
     for (std::string line; std::getline(in, line);) {
-        if (line.size() < 36 || line[9] != ' ' || line[35] != ' ') continue;
-        std::string kind = line.substr(26, 9);
-        kind.erase(kind.find_last_not_of(' ') + 1);
-        lines.push_back({std::stod(line.substr(0, 9)), kind, line.substr(36)});
+        if (line.size() < 38 || line[9] != ' ' || line[37] != ' ') continue;
+        lines.push_back({std::stod(line.substr(0, 9)), trimmed(line.substr(11, 14)), trimmed(line.substr(26, 11)), line.substr(38)});
     }
     return lines;
 }
@@ -91,30 +94,11 @@ bool Logged(const std::string& out, const std::string& text) {
     return std::find(logs.begin(), logs.end(), text) != logs.end();
 }
 
-TEST(Program, PlayReachesTheEndOfTheStory) {
-    RunResult run = Duskroad("play");
-    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
-    EXPECT_NE(run.out.find("scene     Consent"), std::string::npos);
-    EXPECT_NE(run.out.find("scene     MainMenu"), std::string::npos);
-    EXPECT_NE(run.out.find("scene     GameplayScene"), std::string::npos);
-    EXPECT_NE(run.out.find("log       Game Finished"), std::string::npos);
-
-    // Every objective of the five levels, in the story's order, with the ads as they come.
+std::vector<std::string> Objectives(const std::string& out) {
     std::vector<std::string> objectives;
-    for (const std::string& text : TraceTexts(run.out, "text"))
+    for (const std::string& text : TraceTexts(out, "text"))
         if (text.starts_with("DrivingCanvas/Objective: ")) objectives.push_back(text.substr(25));
-    EXPECT_EQ(objectives, scenarios::kStory);
-    const std::vector<std::string> ads = TraceTexts(run.out, "ad");
-    ASSERT_GE(ads.size(), 2u) << run.out;
-    EXPECT_EQ(ads[0], "first network app-open ad shown") << "the run's first app-open ad comes over the splash";
-    EXPECT_EQ(ads[1], "first network app-open ad closed");
-}
-
-TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
-    RunResult a = Duskroad("play --seed 7");
-    RunResult b = Duskroad("play --seed 7");
-    EXPECT_EQ(a.code, 0);
-    EXPECT_EQ(a.out, b.out);
+    return objectives;
 }
 
 // A temporary directory of the test's own, as the program's TMPDIR.
@@ -123,6 +107,129 @@ struct OwnTemp {
     OwnTemp() { fs::create_directories(dir); }
     ~OwnTemp() { fs::remove_all(dir); }
 };
+
+std::vector<nlohmann::json> JsonLines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+// "<scene>: <ad text>" of the trace's ad lines and of the player's ad actions and break taps, in
+// order.
+std::vector<std::string> AdMoments(const std::string& out) {
+    std::vector<std::string> moments;
+    for (const TraceLine& line : TraceLines(out)) {
+        const bool mine = line.kind == "player" && (line.text.starts_with("ad ") || line.text == "tap Continue" || line.text == "tap X");
+        if (line.kind == "ad" || mine) moments.push_back(line.scene + ": " + (mine ? "player " : "") + line.text);
+    }
+    return moments;
+}
+
+TEST(Program, PlayReachesTheEndOfTheStoryWithItsAds) {
+    OwnTemp temp;
+    const fs::path data = temp.dir / "data";
+    RunResult run = Duskroad("play --data-dir " + data.string());
+    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+    EXPECT_EQ(TraceTexts(run.out, "scene"), (std::vector<std::string>{"Consent", "Startup", "MainMenu", "GameplayScene"}));
+    EXPECT_TRUE(Logged(run.out, "Game Finished"));
+    EXPECT_EQ(Objectives(run.out), scenarios::kStory) << "every objective of the five levels, in the story's order";
+
+    // The ads as they come, and what the player does about them: the app-open ad over the splash,
+    // the rectangle while the settings panel is open, a rewarded video watched to its reward with an
+    // app-open ad after it, the mode selection's interstitial from the second network, an
+    // interstitial at each level's end (the first one clicked), and the ad timer's between them.
+    const std::string interstitial = "GameplayScene: first network interstitial ";
+    const std::vector<std::string> completion{interstitial + "shown", "GameplayScene: player ad close", interstitial + "closed"};
+    std::vector<std::string> expected{
+        "Consent: first network app-open ad shown", "Consent: player ad close", "Consent: first network app-open ad closed",
+        "Consent: first network banner shown at top centre",
+        "MainMenu: first network medium rectangle shown at bottom left", "MainMenu: first network medium rectangle hidden",
+        "MainMenu: first network rewarded video shown", "MainMenu: first network rewarded video reward earned",
+        "MainMenu: player ad close", "MainMenu: first network rewarded video closed",
+        "MainMenu: first network banner hidden", "MainMenu: first network app-open ad shown", "MainMenu: player ad close",
+        "MainMenu: first network app-open ad closed", "MainMenu: first network banner shown at top centre",
+        "MainMenu: second network interstitial shown", "MainMenu: player ad close", "MainMenu: second network interstitial closed",
+        interstitial + "shown", "GameplayScene: player ad click", interstitial + "clicked", "GameplayScene: player ad close",
+        interstitial + "closed"};
+    expected.insert(expected.end(), completion.begin(), completion.end());
+    // Level 3: the ad timer's interstitial while the ad break is open; then the break is closed.
+    expected.insert(expected.end(), completion.begin(), completion.end());
+    expected.push_back("GameplayScene: player tap Continue");
+    for (int level = 3; level <= 5; ++level) expected.insert(expected.end(), completion.begin(), completion.end());
+    EXPECT_EQ(AdMoments(run.out), expected) << run.out;
+
+    const auto texts = TraceTexts(run.out, "text");
+    for (const char* countdown : {"AdCanvas/AdIn: Ad in: 89", "AdCanvas/AdIn: Ad in: 0", "AdCanvas/BreakCountdown/Seconds: 4"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), countdown), texts.end()) << countdown;
+    const auto shown = TraceTexts(run.out, "shown");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "AdCanvas/AdNotice"), shown.end()) << "the ad timer's notice";
+
+    // The break's count and its close in analytics; every first-network impression once in
+    // analytics and once in attribution, in the same frame, for the same format and revenue.
+    std::vector<std::string> events;
+    std::vector<nlohmann::json> impressions;
+    for (const nlohmann::json& line : JsonLines(data / "analytics.jsonl")) {
+        events.push_back(line["event"]);
+        if (line["event"] == "ad_impression") impressions.push_back(line);
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "GamePlay_AD1"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "GamePlay InApp Cross"), 1);
+    const std::vector<nlohmann::json> records = JsonLines(data / "attribution.jsonl");
+    ASSERT_EQ(records.size(), impressions.size());
+    EXPECT_EQ(impressions.size(), 12u) << "two app-open ads, two banners, the rectangle, the video and six interstitials";
+    for (size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i]["frame"], impressions[i]["frame"]);
+        EXPECT_EQ(records[i]["params"]["ad_type"], impressions[i]["params"]["ad_format"]);
+        EXPECT_EQ(records[i]["revenue"], impressions[i]["params"]["value"]);
+    }
+}
+
+// The full-screen formats, none of which fills on either network.
+const std::string kNoFullScreenAds =
+    " --set firstNetwork.interstitial.fill=nofill --set firstNetwork.rewarded.fill=nofill --set firstNetwork.appOpen.fill=nofill"
+    " --set secondNetwork.interstitial.fill=nofill --set secondNetwork.appOpen.fill=nofill";
+
+// The default walkthrough without its ad actions (closing or clicking an ad).
+std::string PlayWithoutAdActions() {
+    std::ifstream in(DUSKROAD_SOURCE_DIR "/content/walkthrough/play.txt");
+    std::string kept;
+    int dropped = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("ad ")) ++dropped;
+        else kept += line + "\n";
+    }
+    EXPECT_GE(dropped, 10) << "the walkthrough closes each ad";
+    return kept;
+}
+
+TEST(Program, WithoutFullScreenAdsTheWalkthroughLessItsAdActionsPlaysTheStory) {
+    const std::string script = Write("duskroad-no-ads.txt", PlayWithoutAdActions());
+    const RunResult run = Duskroad("play" + kNoFullScreenAds + " --script " + script);
+    EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+    EXPECT_TRUE(Logged(run.out, "Game Finished"));
+    EXPECT_EQ(Objectives(run.out), scenarios::kStory);
+    // Only the banner and the rectangle come; the video button gets the no-ad notice, and the ad
+    // break opens and closes as before.
+    EXPECT_EQ(AdMoments(run.out), (std::vector<std::string>{"MainMenu: first network banner shown at top centre",
+                                                            "MainMenu: first network medium rectangle shown at bottom left",
+                                                            "MainMenu: first network medium rectangle hidden",
+                                                            "GameplayScene: player tap Continue"}))
+        << run.out;
+    const auto shown = TraceTexts(run.out, "shown");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "AdsManager/NoAdCanvas/NoAdLoaded"), shown.end());
+    const auto analytics = TraceTexts(run.out, "analytics");
+    EXPECT_NE(std::find(analytics.begin(), analytics.end(), "GamePlay_AD1"), analytics.end());
+    fs::remove(script);
+}
+
+TEST(Program, SameOptionsGiveTheSameTraceByteForByte) {
+    RunResult a = Duskroad("play --seed 7");
+    RunResult b = Duskroad("play --seed 7");
+    EXPECT_EQ(a.code, 0);
+    EXPECT_EQ(a.out, b.out);
+}
 
 // ---- the ad networks at launch and as the game goes on ---------------------------------------
 
@@ -197,18 +304,22 @@ TEST(Program, ComingBackAfterMoreThanTenSecondsBringsAnAppOpenAdAndItsCloseTheBa
     std::vector<std::string> expected = launch;
     expected.push_back("first network banner hidden");
     expected.insert(expected.end(), launch.begin(), launch.end());
+    // The mode selection's own.
+    expected.insert(expected.end(), {"second network interstitial shown", "second network interstitial closed"});
     EXPECT_EQ(TraceTexts(run.out, "ad"), expected) << run.out;
-    const size_t back = run.out.find("player    focus back\n");
+    const size_t back = run.out.find("player      focus back\n");
     ASSERT_NE(back, std::string::npos);
-    EXPECT_NE(run.out.find("ad        first network app-open ad shown\n", back), std::string::npos);
+    EXPECT_NE(run.out.find("ad          first network app-open ad shown\n", back), std::string::npos);
 }
 
 // No interstitial ever fills: each failure waits twice as long as the one before, on game time,
-// up to 64 s, and the story plays on to its end.
-TEST(Program, WithoutInterstitialsTheRetriesWaitLongerEachTimeAndTheStoryEnds) {
-    const RunResult run = Duskroad("play --set firstNetwork.interstitial.fill=nofill");
+// up to 64 s. In the menu, where nothing asks for one in between.
+TEST(Program, WithoutInterstitialsTheRetriesWaitLongerEachTime) {
+    const std::string script =
+        Write("duskroad-retries.txt", "tap Canvas/ConsentPanel/OkButton\nwait 2.7\nad close\nwait 8\nwait 200\nquit\n");
+    const RunResult run = Duskroad("play --set firstNetwork.interstitial.fill=nofill --script " + script);
+    fs::remove(script);
     EXPECT_EQ(run.code, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
-    EXPECT_TRUE(Logged(run.out, "Game Finished"));
     std::vector<double> waits;
     double failedAt = -1;  // none pending
     for (const TraceLine& line : TraceLines(run.out)) {
@@ -232,15 +343,15 @@ TEST(Program, LaunchSaysTheMemoryGateAndStartsTheWatchdog) {
     const RunResult low = Duskroad("play --memory 1024 --script " + script);
     const RunResult high = Duskroad("play --memory 1025 --script " + script);
     EXPECT_EQ(low.code, 0);
-    const std::string lowLine = "log       QZ >> System Memory is less than or equal to 1024, Not Showing Ads\n";
-    const std::string highLine = "log       QZ >> System Memory is greater than 1024, Showing Ads\n";
+    const std::string lowLine = "log         QZ >> System Memory is less than or equal to 1024, Not Showing Ads\n";
+    const std::string highLine = "log         QZ >> System Memory is greater than 1024, Showing Ads\n";
     EXPECT_NE(low.out.find(lowLine), std::string::npos) << low.out;
     EXPECT_EQ(low.out.find(highLine), std::string::npos);
     EXPECT_NE(high.out.find(highLine), std::string::npos) << high.out;
     EXPECT_EQ(high.out.find(lowLine), std::string::npos);
-    const size_t create = high.out.find("android   ANRSupervisor.create()\n");
+    const size_t create = high.out.find("android     ANRSupervisor.create()\n");
     EXPECT_NE(create, std::string::npos);
-    EXPECT_GT(high.out.find("android   ANRSupervisor.start()\n"), create);
+    EXPECT_GT(high.out.find("android     ANRSupervisor.start()\n"), create);
     fs::remove(script);
 }
 
@@ -276,12 +387,12 @@ TEST(Program, BadOptionsAndBrokenContentHaveTheirOwnCodes) {
 TEST(Program, PipedCommandsDriveThePrompt) {
     RunResult run = Duskroad("", "screen\ntap Canvas/ConsentPanel/OkButton\ntap Nowhere\nwait 1\nscreen\nquit\n");
     EXPECT_EQ(run.code, 0) << run.out;
-    EXPECT_NE(run.out.find("Consent        player    tap Canvas/ConsentPanel/OkButton\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Consent        player    wait 1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Consent        player      tap Canvas/ConsentPanel/OkButton\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Consent        player      wait 1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("button  Canvas/ConsentPanel/OkButton [OK]"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("refused: tap Nowhere"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Canvas/SplashPanel/ProgressText: 00%"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("quit      Application quit"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("quit        Application quit"), std::string::npos) << run.out;
 }
 
 TEST(Program, APromptLineIsOneActionHoweverLong) {
@@ -453,13 +564,13 @@ TEST(Program, WhatIsShownIsPrintableAndCut) {
                                                            "tap \x1B[31m\x07\xFF\xC2\x9B\xE2\x9C\x85\n");
     RunResult run = Duskroad("play --script " + script);
     EXPECT_EQ(run.code, 4);
-    EXPECT_NE(run.out.find("player    tap Canvas/ConsentPanel/OkButton\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("player      tap Canvas/ConsentPanel/OkButton\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(script + ":2: tap \\x1B[31m\\x07\\xFF\\xC2\\x9B\xE2\x9C\x85: no button"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find_first_of(std::string("\x1B\x07\xFF", 3)), std::string::npos) << run.out;
     fs::remove(script);
 
     run = Duskroad("", "tap " + std::string(5000, 'x') + "\n");
-    EXPECT_NE(run.out.find("player    tap " + std::string(116, 'x') + "...\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("player      tap " + std::string(116, 'x') + "...\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("refused: tap " + std::string(120, 'x') + "...: no button"), std::string::npos) << run.out;
     EXPECT_LT(run.out.size(), 1000u);
 }
@@ -475,14 +586,14 @@ TEST(Program, AStoppedPlayKeepsItsTraceWholeAndRemovesItsDataDirectory) {
         SCOPED_TRACE(signal);
         Running play({"play", "--script", script}, temp.dir);
         ASSERT_TRUE(play.Started());
-        const bool waiting = play.ReadUntil("player    wait 16000\n");
+        const bool waiting = play.ReadUntil("player      wait 16000\n");
         const int status = play.Stop(waiting ? signal : SIGKILL);
         ASSERT_TRUE(waiting) << play.seen;
         EXPECT_TRUE(KilledBy(status, signal)) << status;
         // Every write is one line or more, never a part of one: the trace is flushed line by
         // line, not in blocks that a stop would cut or lose.
         EXPECT_TRUE(play.wholeLines) << play.seen;
-        EXPECT_NE(play.seen.find("scene     Consent\n"), std::string::npos) << play.seen;
+        EXPECT_NE(play.seen.find("scene       Consent\n"), std::string::npos) << play.seen;
         EXPECT_NE(play.seen.find(": interrupted\n"), std::string::npos) << play.seen;
         EXPECT_TRUE(fs::is_empty(temp.dir)) << "the fresh data directory is removed";
     }
@@ -509,7 +620,7 @@ std::vector<std::string> ErrorLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
-        if (line.find("  error     ") != std::string::npos) lines.push_back(line);
+        if (line.find("  error       ") != std::string::npos) lines.push_back(line);
     return lines;
 }
 
@@ -524,22 +635,6 @@ struct StoredProgress {
         engine::PreferenceStore::Close();
     }
     ~StoredProgress() { fs::remove_all(dir); }
-};
-
-// A copy of the game's content with one file edited.
-struct EditedContent {
-    fs::path dir = fs::temp_directory_path() / ("duskroad-test-content-" + std::to_string(::getpid()));
-    EditedContent(const std::string& file, const std::string& from, const std::string& to) {
-        fs::remove_all(dir);
-        fs::copy(std::string(DUSKROAD_SOURCE_DIR) + "/content", dir, fs::copy_options::recursive);
-        std::ifstream in(dir / file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        std::ofstream(dir / file) << text;
-    }
-    ~EditedContent() { fs::remove_all(dir); }
 };
 
 std::string StartupLines() {
@@ -559,7 +654,7 @@ TEST(ProgramOffThePath, DamagedStoredProgressPlaysFromTheFirstLevelWithOneErrorL
         EXPECT_NE(errors[0].find("Stored \"SavedLevel\" is " + std::to_string(saved) +
                                  ", which is no level; starting the first level"),
                   std::string::npos);
-        EXPECT_NE(run.out.find("log       Starting Level: 0"), std::string::npos);
+        EXPECT_NE(run.out.find("log         Starting Level: 0"), std::string::npos);
         fs::remove(script);
     }
 }
@@ -596,7 +691,7 @@ TEST(ProgramOffThePath, APoolIndexWithoutAPoolIsOneErrorLineAndTheStoryGoesOn) {
     EXPECT_NE(errors[0].find("Error in message PickUpItem of UniversalInteraction 'Level2/Supermarket/Shelf': "
                              "NullReferenceError: no ObjectPool was found"),
               std::string::npos);
-    EXPECT_NE(run.out.find("log       Game Finished"), std::string::npos);
+    EXPECT_NE(run.out.find("log         Game Finished"), std::string::npos);
 }
 
 TEST(ProgramOffThePath, AConsentSceneWithoutItsSplashIsBrokenContentForCheckAndPlay) {
@@ -623,10 +718,10 @@ TEST(ProgramOffThePath, TheWatchersTopLevelPanelIsShownAndHiddenInTheTrace) {
     std::vector<std::string> panel;
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);)
-        if (line.find("shown     NoInternetPanel") != std::string::npos || line.find("hidden    NoInternetPanel") != std::string::npos)
+        if (line.find("shown       NoInternetPanel") != std::string::npos || line.find("hidden      NoInternetPanel") != std::string::npos)
             panel.push_back(line.substr(26));
-    EXPECT_EQ(panel, (std::vector<std::string>{"shown     NoInternetPanel", "hidden    NoInternetPanel",
-                                               "shown     NoInternetPanel", "hidden    NoInternetPanel"}))
+    EXPECT_EQ(panel, (std::vector<std::string>{"shown       NoInternetPanel", "hidden      NoInternetPanel",
+                                               "shown       NoInternetPanel", "hidden      NoInternetPanel"}))
         << run.out;
 }
 

@@ -27,66 +27,15 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenarios/GameplayWorld.h"
+#include "scenarios/Launch.h"
 #include "support/TempPath.h"
 
 using namespace engine;
 
 namespace {
 
-const std::string kContent = std::string(DUSKROAD_SOURCE_DIR) + "/content";
-
-// One launch of the game on the project's content, with a data directory that later launches
-// of the same test share.
-class Launch {
-public:
-    explicit Launch(const std::string& dataDir, const std::string& contentDir = kContent,
-                    NetworkReachability network = NetworkReachability::ReachableViaLocalAreaNetwork)
-        : content(contentDir) {
-        Log::Clear();
-        Trace::Clear();
-        PreferenceStore::Open(dataDir);
-        ServiceContext::Current().dataDirectory = dataDir;
-        // The services as the program runs them on this content.
-        std::vector<std::string> errors;
-        if (!ServiceSettings::Load(contentDir + "/services.yaml", ServiceSettings::Current(), errors)) {
-            for (const auto& e : errors) ADD_FAILURE() << e;
-        }
-        if (!content.Load()) {
-            for (const auto& e : content.Errors()) ADD_FAILURE() << e;
-        }
-        content.Install(engine);
-        Application::SetReachability(network);
-        engine.LoadScene(0);
-        engine.Step();
-    }
-    ~Launch() { PreferenceStore::Close(); }
-
-    std::string Scene() { return engine.ActiveScene().name(); }
-    bool Press(const std::string& path) {
-        GameObject* go = engine.Find(path);
-        if (!go) {
-            ADD_FAILURE() << "no object " << path;
-            return false;
-        }
-        return go->GetComponent<Button>()->Press();
-    }
-    bool Active(const std::string& path) {
-        GameObject* go = engine.Find(path);
-        return go && go->activeInHierarchy();
-    }
-    // Steps until the scene is `name`; the game time that took.
-    double Until(const std::string& name, int maxFrames = 5000) {
-        const double start = engine.time();
-        for (int i = 0; i < maxFrames && Scene() != name; ++i) engine.Step();
-        EXPECT_EQ(Scene(), name);
-        return engine.time() - start;
-    }
-
-    Engine engine;
-    ContentLoader content;
-    SimAnalyticsClient* analytics = &SimAnalyticsClient::Current();
-    SimAndroidBridge* android = &SimAndroidBridge::Current();
-};
+using scenarios::kContent;
+using scenarios::Launch;
 
 class StartupFlowTest : public ::testing::Test {
 protected:
@@ -234,7 +183,8 @@ TEST_F(StartupFlowTest, AFirstLaunchPlaysThroughToTheFirstLevelAndHomeBringsBack
     // The menu stores both volumes again when it starts anew.
     PreferenceStore::DeleteKey("MusicVolume");
     PreferenceStore::DeleteKey("SoundVolume");
-    ASSERT_TRUE(runner.RunText("wait 0.5\ntap DrivingCanvas/PauseButton\ntap DrivingCanvas/PausePanel/HomeButton\n", "home"))
+    // The pause panel asks for an interstitial, closed before Home.
+    ASSERT_TRUE(runner.RunText("wait 0.5\ntap DrivingCanvas/PauseButton\nwait 0.5\nad close\ntap DrivingCanvas/PausePanel/HomeButton\n", "home"))
         << runner.stop()->Message();
     EXPECT_NEAR(run.Until("MainMenu"), 6.0, 2.0 / 60);
     run.engine.Step();

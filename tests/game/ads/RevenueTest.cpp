@@ -157,7 +157,7 @@ TEST_F(RevenueTest, TheTraceNeverNamesTheAdUnit) {
     w.manager->ShowMediumBanner();
     w.Step(2);
     ASSERT_EQ(Trace::Texts("analytics").size(), 2u);
-    ASSERT_EQ(Trace::Texts("revenue").size(), 2u);
+    ASSERT_EQ(Trace::Texts("attribution").size(), 2u);
     for (const auto& e : Trace::Events()) {
         EXPECT_EQ(e.text.find("banner-1"), std::string::npos) << e.text;
         EXPECT_EQ(e.text.find("mrec"), std::string::npos) << e.text;

@@ -201,8 +201,8 @@ TEST_F(RemoteConfigSimTest, AttributionRecordsAreJsonLinesInOrderAndTracedWithou
     EXPECT_EQ(lines[0],
               "{\"frame\":0,\"time\":0.0,\"network\":\"Sim Exchange\",\"mediation\":3,\"revenue\":0.004,\"currency\":\"USD\","
               "\"params\":{\"ad_unit\":\"unit-7\",\"ad_type\":\"INTER\"}}");
-    EXPECT_EQ(Trace::Texts("revenue"), (std::vector<std::string>{"0.004 USD from Sim Exchange through the first network",
-                                                                 "0 USD from Other through the first network"}));
+    EXPECT_EQ(Trace::Texts("attribution"), (std::vector<std::string>{"ad revenue 0.004 USD from Sim Exchange through the first network",
+                                                                     "ad revenue 0 USD from Other through the first network"}));
     EXPECT_EQ(attribution.records().size(), 2u);
 }
 

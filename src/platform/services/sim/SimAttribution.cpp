@@ -38,9 +38,8 @@ void SimAttribution::RecordAdRevenue(const std::string& networkName, MediationNe
     const int64_t frame = Engine::HasCurrent() ? Engine::Current().frameCount() : 0;
     const double time = Engine::HasCurrent() ? Engine::Current().time() : 0.0;
     records_.push_back({networkName, mediation, revenue, currency, parameters, frame});
-    // A kind that fits the trace's nine-wide column.
-    Trace::Emit("revenue",
-                fmt::format("{} {} from {} through {}", std::isfinite(revenue) ? fmt::format("{}", revenue) : "null",
+    Trace::Emit("attribution",
+                fmt::format("ad revenue {} {} from {} through {}", std::isfinite(revenue) ? fmt::format("{}", revenue) : "null",
                             currency, networkName, Through(mediation)));
     const std::string path = ServiceContext::Current().DataPath(kFileName);
     if (path.empty()) return;

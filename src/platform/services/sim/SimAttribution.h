@@ -10,7 +10,7 @@
 namespace engine {
 
 // The attribution service off the phone: every record is kept in memory, traced
-// ("revenue", the amount and who served it, without the parameters, which name ad units)
+// ("attribution", the revenue and who served it, without the parameters, which name ad units)
 // and appended in order to attribution.jsonl in the data directory, one JSON object a line:
 //   {"frame":12,"time":0.2,"network":"Sim Exchange","mediation":3,"revenue":0.004,
 //    "currency":"USD","params":{"ad_unit":"...","ad_type":"INTER"}}
