@@ -65,6 +65,13 @@ bool Soak::Launch(bool sameData) {
     o.seed = static_cast<uint32_t>(random_());
     o.network = faults_.network();
     o.printTrace = options_.trace;
+    // What the server holds changes now and then: at some launches the second network serves
+    // the banner and the app-open ads, or takes over the interstitials the first cannot show.
+    switch (std::uniform_int_distribution<int>(0, 2)(random_)) {
+        case 1: o.serviceOverrides = {"remoteConfig.values.AdmobBanner=true", "remoteConfig.values.AdmobAppOpen=true"}; break;
+        case 2: o.serviceOverrides = {"remoteConfig.values.ConvterMaxAdToAdmobAd=true"}; break;
+        default: break;
+    }
     session_ = std::make_unique<GameSession>(o, stdout, interrupted_);
     if (session_->Start()) {
         startError_ = session_->error();
@@ -76,7 +83,7 @@ bool Soak::Launch(bool sameData) {
     killNow_ = storyOver_ = levelStarted_ = false;
     Engine& engine = session_->engine();
     sceneLoads_ = engine.sceneLoadCount();
-    faults_.SessionStarted();
+    faults_.SessionStarted(engine, Now());
     player_.Forget();
     checks_.SessionStarted(engine, sameData);
     checks_.AfterFrame();

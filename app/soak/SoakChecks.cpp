@@ -120,14 +120,14 @@ void SoakChecks::SessionEnded() {
 void SoakChecks::ListenToFirstNetwork() {
     FirstNetworkClient& network = FirstNetworkClient::Current();
     // A failed load of the two formats the game retries.
-    auto failed = [this](const char* call) {
-        return [this, call](const std::string&, const AdErrorInfo&) {
+    auto failed = [this](const char* call, const char* ad) {
+        return [this, call, ad](const std::string&, const AdErrorInfo&) {
             if (failedLoads_.contains(call)) return;
-            failedLoads_[call] = {engine_->time(), SimFirstNetwork::Current().calls().size(), false};
+            failedLoads_[call] = {ad, engine_->time(), SimFirstNetwork::Current().calls().size(), false};
         };
     };
-    network.interstitial.OnAdLoadFailedEvent.AddListener(failed("LoadInterstitial "));
-    network.rewarded.OnAdLoadFailedEvent.AddListener(failed("LoadRewardedAd "));
+    network.interstitial.OnAdLoadFailedEvent.AddListener(failed("LoadInterstitial ", "first network interstitial"));
+    network.rewarded.OnAdLoadFailedEvent.AddListener(failed("LoadRewardedAd ", "first network rewarded video"));
     network.rewarded.OnAdReceivedRewardEvent.AddListener([this](const std::string&, const AdReward&, const AdInfo&) {
         ++rewardsThisShow_;
         Check(rewardsThisShow_ <= 1, fmt::format("reward {} of one rewarded show", rewardsThisShow_));
@@ -202,7 +202,7 @@ void SoakChecks::CheckRetries() {
         const double waited = engine_->time() - f.gameTime;
         // Offline, the game's retry finds no network and asks for nothing: that is the fault's doing.
         Check(retried || f.offline || waited <= kLongestRetryWait + 2 * engine_->Options().step,
-              fmt::format("a failed load ({}) not asked again after {:.1f} s of game time", it->first, waited));
+              fmt::format("a failed load of the {} not asked again after {:.1f} s of game time online", f.ad, waited));
         it = retried || f.offline ? failedLoads_.erase(it) : std::next(it);
     }
     callsSeen_ = calls.size();

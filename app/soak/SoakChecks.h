@@ -56,6 +56,7 @@ public:
 
 private:
     struct FailedLoad {
+        const char* ad;
         double gameTime;
         size_t callsBefore;  // the network's calls made before the failure
         bool offline;        // the device was offline at some frame since: the game waits for it

@@ -74,11 +74,6 @@ bool SoakFaults::Holds(const std::string& what) const {
     return std::any_of(active_.begin(), active_.end(), [&](const Active& a) { return a.what == what; });
 }
 
-void SoakFaults::SessionStarted() {
-    std::erase_if(active_, [](const Active& a) { return a.what != "network"; });
-    away_ = false;
-}
-
 bool SoakFaults::AfterFrame(Engine& engine, double now) {
     for (size_t i = 0; i < active_.size();) {
         if (active_[i].until > now) {
@@ -97,6 +92,19 @@ bool SoakFaults::AfterFrame(Engine& engine, double now) {
         ++counts_[static_cast<int>(kind)];
         return true;
     }
+    Start(engine, now, kind);
+    return false;
+}
+
+void SoakFaults::SessionStarted(Engine& engine, double now) {
+    std::erase_if(active_, [](const Active& a) { return a.what != "network"; });
+    away_ = false;
+    // The loads at launch meet an ad format out of order now and then.
+    if (std::bernoulli_distribution(0.3)(random_))
+        Start(engine, now, std::bernoulli_distribution(0.5)(random_) ? Kind::NoFill : Kind::LoadError);
+}
+
+void SoakFaults::Start(Engine& engine, double now, Kind kind) {
     const size_t before = active_.size();
     const bool away = away_;
     switch (kind) {
@@ -141,5 +149,4 @@ bool SoakFaults::AfterFrame(Engine& engine, double now) {
         }
     }
     if (active_.size() > before || away_ != away) ++counts_[static_cast<int>(kind)];
-    return false;
 }

@@ -28,9 +28,9 @@ public:
     // After every frame, at `now` seconds of simulated time: ends what is over and starts what
     // is due. True when the app is to be killed now.
     bool AfterFrame(engine::Engine& engine, double now);
-    // A new engine: the faults in its settings and its focus went with the old one; the
-    // device's network stays as it was.
-    void SessionStarted();
+    // A new engine, launched at `now`: the faults in its settings and its focus went with the
+    // old one; the device's network stays as it was.
+    void SessionStarted(engine::Engine& engine, double now);
 
     // The device's network as the next launch finds it: "none", "carrier" or "wifi".
     const std::string& network() const { return network_; }
@@ -46,7 +46,7 @@ private:
         std::function<void(engine::Engine&)> end;
     };
 
-    void Start(engine::Engine& engine, double now);
+    void Start(engine::Engine& engine, double now, Kind kind);
     bool Holds(const std::string& what) const;
     double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
 
