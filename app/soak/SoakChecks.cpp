@@ -137,8 +137,8 @@ void SoakChecks::ListenToFirstNetwork() {
         {&network.rewarded, "first network rewarded video"},
         {&network.appOpen, "first network app-open ad"},
     };
-    for (const auto& [events, ad] : closing)
-        events->OnAdHiddenEvent.AddListener([this, ad](const std::string&, const AdInfo&) { ClosedCallback(ad); });
+    for (const auto& c : closing)
+        c.first->OnAdHiddenEvent.AddListener([this, ad = c.second](const std::string&, const AdInfo&) { ClosedCallback(ad); });
 }
 
 void SoakChecks::PlayerClosing(const std::string& ad) { closes_.push_back({ad, engine_->realtimeSinceStartup()}); }
