@@ -184,15 +184,14 @@ int Soak::Run() {
     }
     dataRoot_ = pattern;
     const double end = options_.hours * 3600;
-    bool started_ok = Launch(false);
-    while (started_ok && !checks_.broken() && !interrupted_ && Now() < end) {
+    bool launched = Launch(false);
+    while (launched && !checks_.broken() && !interrupted_ && Now() < end) {
         if (killNow_ || storyOver_ || Application::IsQuitRequested()) {
             // A new install once the story has ended; the same data after a kill or a quit.
             const bool story = storyOver_ && !killNow_;
             stories_ += storyOver_ ? 1 : 0;
-            quits_ += !killNow_ && !storyOver_ ? 1 : 0;
             End(killNow_);
-            started_ok = Launch(!story);
+            launched = Launch(!story);
             continue;
         }
         Act();
@@ -200,7 +199,7 @@ int Soak::Run() {
     const int64_t brokenAt = frames_;
     End(false);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!started_ok) {
+    if (!launched) {
         std::fprintf(stderr, "duskroad-soak: the game did not start: %s\n", startError_.c_str());
         return 2;
     }

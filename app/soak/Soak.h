@@ -61,7 +61,7 @@ private:
 
     double simulated_ = 0;  // real time of the sessions that have ended
     int64_t frames_ = 0;
-    int64_t launches_ = 0, stories_ = 0, quits_ = 0;
+    int64_t launches_ = 0, stories_ = 0;
     bool killNow_ = false;
     bool storyOver_ = false;
     bool levelStarted_ = false;

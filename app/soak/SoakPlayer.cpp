@@ -106,36 +106,38 @@ void SoakPlayer::OnScreen(Engine& engine, std::vector<Candidate>& out) {
         if (Covered(b, screen)) continue;
         const std::string path = b.go->Path();
         const bool aside = kAsides.contains(b.go->GetComponent<Button>()->label);
-        out.push_back({{Kind::Tap, path}, (aside ? 0.3 : 4) * Novelty(path)});
+        out.emplace_back(Kind::Tap, path, 0, (aside ? 0.3 : 4) * Novelty(path));
     }
     for (const Widget& s : screen.sliders) {
         if (Covered(s, screen)) continue;
         auto slider = s.go->GetComponent<Slider>();
-        out.push_back({{Kind::Slide, s.go->Path(), Uniform(slider->minValue, slider->maxValue)}, 0.3});
+        out.emplace_back(Kind::Slide, s.go->Path(), Uniform(slider->minValue, slider->maxValue), 0.3);
     }
     // Touch controls take nothing under a panel.
     if (!screen.panels.empty()) return;
     const bool onFoot = OnFoot(engine);
     for (GameObject* t : screen.triggers) {
         const std::string path = t->Path();
-        out.push_back({{onFoot ? Kind::Walk : Kind::Drive, path}, (onFoot ? 2 : 3) * Novelty(path)});
+        out.emplace_back(onFoot ? Kind::Walk : Kind::Drive, path, 0, (onFoot ? 2 : 3) * Novelty(path));
     }
     if (onFoot)
-        for (GameObject* u : screen.usables) out.push_back({{Kind::WalkAndUse, u->Path()}, 3 * Novelty(u->Path())});
-    if (ShowsView("banner")) out.push_back({{Kind::AdClickBanner, {}, 0}, 0.1});
-    if (ShowsView("medium rectangle")) out.push_back({{Kind::AdClickMRec, {}, 0}, 0.1});
+        for (GameObject* u : screen.usables) out.emplace_back(Kind::WalkAndUse, u->Path(), 0, 3 * Novelty(u->Path()));
+    if (ShowsView("banner")) out.emplace_back(Kind::AdClickBanner, "", 0, 0.1);
+    if (ShowsView("medium rectangle")) out.emplace_back(Kind::AdClickMRec, "", 0, 0.1);
 }
 
 SoakAction SoakPlayer::Next(Engine& engine, bool away) {
     using Kind = SoakAction::Kind;
-    if (away) return {Kind::Wait, {}, Uniform(0.5, 2)};
+    if (away) return SoakAction{Kind::Wait, "", Uniform(0.5, 2)};
     std::vector<Candidate> candidates;
     if (AdScreen::Current().Covered()) {
-        candidates = {{{Kind::Wait, {}, Uniform(0.3, 6)}, 4}, {{Kind::AdClose, {}, 0}, 3}, {{Kind::AdClick, {}, 0}, 1}};
+        candidates.emplace_back(Kind::Wait, "", Uniform(0.3, 6), 4);
+        candidates.emplace_back(Kind::AdClose, "", 0, 3);
+        candidates.emplace_back(Kind::AdClick, "", 0, 1);
     } else {
         OnScreen(engine, candidates);
         const double wait = std::min(30.0, std::exponential_distribution<double>(1 / 3.0)(random_));
-        candidates.push_back({{Kind::Wait, {}, wait}, 2});
+        candidates.emplace_back(Kind::Wait, "", wait, 2);
     }
     std::vector<double> weights;
     for (const Candidate& c : candidates) weights.push_back(c.weight);

@@ -33,6 +33,8 @@ public:
 
 private:
     struct Candidate {
+        Candidate(SoakAction::Kind kind, std::string path, double value, double weight)
+            : action{kind, std::move(path), value}, weight(weight) {}
         SoakAction action;
         double weight;
     };
