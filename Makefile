@@ -1,12 +1,16 @@
 # Two entry points: `make play` plays the whole game, `make test` runs every test.
 # Both install what is missing and build first.
+# `make soak` plays the game for HOURS of simulated time under faults (SEED: a run again;
+# without one, a fresh seed, printed).
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 # More cmake options, for every build below: make fuzz CMAKE_FLAGS=-DDUSKROAD_FUZZ_SECONDS=10
 CMAKE_FLAGS ?=
+HOURS ?= 24
+SEED  ?=
 
-.PHONY: play test build deps bench sanitize tsan fuzz clean
+.PHONY: play test build deps bench bench-build sanitize tsan fuzz soak clean
 
 play: build
 	$(BUILD)/duskroad play
@@ -21,10 +25,15 @@ build: deps
 deps:
 	@scripts/install-deps
 
-bench: deps
+bench: bench-build
+	for b in build-bench/bench_*; do $$b; done
+
+bench-build: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKROAD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
-	for b in build-bench/bench_*; do $$b; done
+
+soak: build
+	$(BUILD)/duskroad-soak --hours $(HOURS) $(if $(SEED),--seed $(SEED))
 
 # clang where it is installed, else g++: both have both sanitizers.
 SANITIZE_CXX ?= $(shell command -v clang++ || command -v g++)

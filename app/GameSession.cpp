@@ -162,8 +162,10 @@ std::optional<ExitCode> GameSession::Start() {
     // The trace goes straight out; nothing of a long run is kept in memory.
     Log::SetMemoryEnabled(false);
     Trace::SetMemoryEnabled(false);
-    Trace::AddSink(&printer_);
-    Log::AddSink(&printer_);
+    if (options_.printTrace) {
+        Trace::AddSink(&printer_);
+        Log::AddSink(&printer_);
+    }
 
     // The engine's own device, preferences and services, set up before the first scene.
     engine_ = std::make_unique<Engine>(EngineOptions{options_.step, options_.seed});

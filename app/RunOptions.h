@@ -17,6 +17,7 @@ struct RunOptions {
     uint32_t seed = 1;
     std::string network = "wifi";
     int memory = 4096;  // device memory in MB
+    bool printTrace = true;  // false: the trace goes to no screen (a soak reads it itself)
 };
 
 // The shortest frame time: with it, the longest walk or drive (600 s of real time) still fits

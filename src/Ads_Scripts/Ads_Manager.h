@@ -17,6 +17,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 #include "platform/services/AppOpenAd.h"
 #include "platform/services/BannerView.h"
 #include "platform/services/FirstNetworkClient.h"
@@ -182,6 +183,12 @@ private:
     using SetUp = void (Ads_Manager::*)();
     std::vector<SetUp> SecondNetworkLoads() const;
     std::vector<SetUp> FirstNetworkSetUps() const;
+    void SetUpFirstNetwork();
+    // Offline when the first network is ready, its formats wait for the network: nothing else
+    // in the run sets them up, and the placements would go on showing its ads with nobody to
+    // hear their events (no retry, no reward for a watched video).
+    engine::Routine SetUpFirstNetworkOnceOnline();
+    engine::RoutineHandle firstNetworkWait;
 
     // ---- the first network's banners (Ads_Manager_Banner.cpp) ------------------------------
 public:

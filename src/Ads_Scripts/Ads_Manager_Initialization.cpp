@@ -67,7 +67,21 @@ void Ads_Manager::InitializeMaxlovin() {
 
 void Ads_Manager::OnFirstNetworkInitialized(const SdkConfiguration& /*configuration*/) {
     Log::Info("InitSuccess");
-    if (!Application::IsNetworkReachable()) return;
+    // A later start takes over from a wait under way.
+    StopRoutine(firstNetworkWait);
+    if (!Application::IsNetworkReachable()) {
+        firstNetworkWait = StartRoutine(SetUpFirstNetworkOnceOnline());
+        return;
+    }
+    SetUpFirstNetwork();
+}
+
+Routine Ads_Manager::SetUpFirstNetworkOnceOnline() {
+    co_await WaitUntil{[] { return Application::IsNetworkReachable(); }};
+    SetUpFirstNetwork();
+}
+
+void Ads_Manager::SetUpFirstNetwork() {
     for (SetUp setUp : FirstNetworkSetUps()) (this->*setUp)();
 }
 

@@ -261,6 +261,10 @@ bool PreferenceStore::Save() {
     return true;
 }
 
+const PrefsFile::Values& PreferenceStore::Values() { return State().values; }
+
+bool PreferenceStore::HasUnsavedChanges() { return State().dirty; }
+
 std::string PreferenceStore::FilePath() {
     const PrefsState& s = State();
     if (s.dir.empty()) return {};

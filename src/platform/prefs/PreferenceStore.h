@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/PrefsFile.h"
+
 namespace engine {
 
 // The preference store of the running engine (each engine has its own, empty until Open):
@@ -36,6 +38,11 @@ public:
     // written or when there is nothing to write; on failure the previous file is kept, the error
     // is logged and the changes stay pending for the next save.
     static bool Save();
+
+    // What the store holds now, and whether any of it is not yet saved: for checks that the
+    // file holds what was saved.
+    static const PrefsFile::Values& Values();
+    static bool HasUnsavedChanges();
 
     // Path of the store's file, empty without Open.
     static std::string FilePath();

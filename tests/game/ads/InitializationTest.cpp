@@ -210,13 +210,27 @@ TEST_F(InitializationTest, StartedAgainTheFirstNetworkIsHandledOnceEachTime) {
     EXPECT_EQ(w.first().OnSdkInitializedEvent.ListenerCount(), 1u);
 }
 
-TEST_F(InitializationTest, OfflineWhenTheFirstNetworkIsReadyNothingIsSetUp) {
+// Offline when the first network is ready, nothing is set up until the network is back; then
+// every format is, once, whatever starts came meanwhile: its loads reach the network, and their
+// failures and rewards reach the manager.
+TEST_F(InitializationTest, OfflineWhenTheFirstNetworkIsReadyItsFormatsWaitForTheNetwork) {
+    const std::vector<std::string> started{"SetHasUserConsent false", "SetSdkKey test-sdk-key", "InitializeSdk"};
     m.InitializeMaxlovin();
     AdsWorld::Online(false);
     w.Step(2);
-    EXPECT_EQ(StartLines(), (std::vector<std::string>{"Initial Max AppLovin", "InitSuccess"}));
-    EXPECT_EQ(w.first().calls(), (std::vector<std::string>{"SetHasUserConsent false", "SetSdkKey test-sdk-key", "InitializeSdk"}))
-        << "no format asked for anything";
+    m.InitializeMaxlovin();
+    w.Step(30);
+    EXPECT_EQ(StartLines(), (std::vector<std::string>{"Initial Max AppLovin", "InitSuccess", "Initial Max AppLovin", "InitSuccess"}));
+    std::vector<std::string> calls = started;
+    calls.insert(calls.end(), started.begin(), started.end());
+    EXPECT_EQ(w.first().calls(), calls) << "no format asked for anything while offline";
+
+    AdsWorld::Online(true);
+    w.Step(2);
+    const auto& after = w.first().calls();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "LoadRewardedAd rewarded"), 1) << testing::PrintToString(after);
+    EXPECT_EQ(w.first().interstitial.OnAdLoadFailedEvent.ListenerCount(), 1u) << "the interstitial's failures are heard";
+    EXPECT_EQ(w.first().rewarded.OnAdReceivedRewardEvent.ListenerCount(), 1u) << "and the rewarded video's rewards";
 }
 
 }  // namespace
