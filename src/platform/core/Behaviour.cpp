@@ -95,7 +95,7 @@ RoutineHandle Behaviour::Launch(Routine routine, std::string name) {
                    "' is inactive");
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     state->handle = routine.Release();
     state->handle.promise().state = state.get();
     state->owner = this;

@@ -78,7 +78,8 @@ private:
 
     // Kept outside the object (see Object::Extra).
     struct Tasks : Extra {
-        std::vector<std::shared_ptr<RoutineState>> routines;
+        // From the pool: the first routine a component starts in a frame takes no heap.
+        std::vector<std::shared_ptr<RoutineState>, PoolAllocator<std::shared_ptr<RoutineState>>> routines;
         uint32_t firstInvoke = Scheduler::kNone;  // the pending delayed calls, listed by the scheduler
         int liveInvokes = 0;
     };

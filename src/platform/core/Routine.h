@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/BlockPool.h"
+
 namespace engine {
 
 class Behaviour;
@@ -18,6 +20,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
+        // A routine started in a frame takes its state from the pool, not the heap.
+        static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+        static void operator delete(void* block, size_t bytes) noexcept { BlockPool::Deallocate(block, bytes); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -5,6 +5,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FrameAllocations.h"
 #include "platform/core/Trace.h"
 #include "platform/services/AppOpenAd.h"
 #include "platform/services/BannerView.h"
@@ -332,22 +333,25 @@ void SimSecondNetwork::LoadFullScreen(Format format, const std::string& unit, Do
         return;
     }
     const AdFill fill = NextFill(format);
-    deliveries_.After(Settings(format).loadFrames, [this, format, unit, fill, done = std::move(done)] {
+    // Delivered once: the listener moves on to the main thread.
+    deliveries_.After(Settings(format).loadFrames, [this, format, unit, fill, done = std::move(done)]() mutable {
         if (!Application::IsNetworkReachable()) {
-            Raise([done] { done(nullptr, LoadError("no network connection")); });
+            Raise([done = std::move(done)] { done(nullptr, LoadError("no network connection")); });
             return;
         }
         if (fill != AdFill::fill) {
             const std::string message = fill == AdFill::nofill ? "no fill" : Settings(format).errorMessage;
-            Raise([done, message] { done(nullptr, LoadError(message)); });
+            Raise([done = std::move(done), message] { done(nullptr, LoadError(message)); });
             return;
         }
         std::erase_if(fullScreen_, [](const auto& a) { return a.second.expired(); });
+        // A loaded ad is a new object the network hands the game, through its thread.
+        FrameAllocations::Excuse handingOut;
         const int id = nextId_++;
         auto ad = std::make_shared<FullScreen<Ad>>(*this, format, id, unit);
         ad->self_ = ad;
         fullScreen_[id] = ad;
-        Raise([done, ad] { done(ad, std::nullopt); });
+        Raise([done = std::move(done), ad] { done(ad, std::nullopt); });
     });
 }
 
