@@ -12,6 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/PlayerInput.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/services/sim/AdScreen.h"
 
 using namespace engine;
@@ -65,8 +66,9 @@ bool Soak::Launch(bool sameData) {
     o.seed = static_cast<uint32_t>(random_());
     o.network = faults_.network();
     o.printTrace = options_.trace;
-    // What the server holds changes now and then: at some launches the second network serves
-    // the banner and the app-open ads, or takes over the interstitials the first cannot show.
+    // What the server holds changes now and then: at some launches the second network loads
+    // its banner (which the game keeps hidden: no placement shows it) and serves the app-open
+    // ads, or takes over the interstitials the first cannot show.
     switch (std::uniform_int_distribution<int>(0, 2)(random_)) {
         case 1: o.serviceOverrides = {"remoteConfig.values.AdmobBanner=true", "remoteConfig.values.AdmobAppOpen=true"}; break;
         case 2: o.serviceOverrides = {"remoteConfig.values.ConvterMaxAdToAdmobAd=true"}; break;
@@ -93,8 +95,13 @@ bool Soak::Launch(bool sameData) {
 void Soak::End(bool kill) {
     if (!session_) return;
     simulated_ += session_->engine().realtimeSinceStartup();
-    // A kill saves nothing: what the game had not saved is lost, as on the phone.
-    if (!kill) session_->Finish();
+    // A kill saves nothing: what the game had not saved is lost, as on the phone. A quit saves,
+    // and the relaunch must find what it saved.
+    if (!kill) {
+        PreferenceStore::Save();
+        checks_.Saved();
+        session_->Finish();
+    }
     checks_.SessionEnded();
     session_.reset();
 }
@@ -206,8 +213,8 @@ int Soak::Run() {
     if (checks_.broken()) {
         std::printf("soak: break at frame %lld, %.2f simulated hours in (seed %llu, step %g): %s\n", static_cast<long long>(brokenAt),
                     simulated_ / 3600, static_cast<unsigned long long>(options_.seed), options_.step, checks_.broken()->c_str());
-        std::printf("soak: the same run again: duskroad-soak --seed %llu --step %g --trace\n",
-                    static_cast<unsigned long long>(options_.seed), options_.step);
+        std::printf("soak: the same run again: duskroad-soak --seed %llu --step %g --hours %g --content %s --trace\n",
+                    static_cast<unsigned long long>(options_.seed), options_.step, options_.hours, options_.content.c_str());
     }
     PrintSummary(wall);
     return checks_.broken() ? 1 : 0;

@@ -25,6 +25,8 @@ namespace {
 constexpr double kLongestRetryWait = 64;
 // Real time a closed ad's callback may take: it comes two frames after the close.
 constexpr double kCallbackWait = 5;
+// What the game's handler of a reward logs before it pays it.
+constexpr std::string_view kRewardLine = "Rewarded ad received reward";
 
 const char* const kFullScreenAds[] = {
     "first network interstitial", "first network rewarded video", "first network app-open ad",
@@ -128,10 +130,6 @@ void SoakChecks::ListenToFirstNetwork() {
     };
     network.interstitial.OnAdLoadFailedEvent.AddListener(failed("LoadInterstitial ", "first network interstitial"));
     network.rewarded.OnAdLoadFailedEvent.AddListener(failed("LoadRewardedAd ", "first network rewarded video"));
-    network.rewarded.OnAdReceivedRewardEvent.AddListener([this](const std::string&, const AdReward&, const AdInfo&) {
-        ++rewardsThisShow_;
-        Check(rewardsThisShow_ <= 1, fmt::format("reward {} of one rewarded show", rewardsThisShow_));
-    });
     const std::pair<FirstNetworkClient::FullScreenEvents*, const char*> closing[] = {
         {&network.interstitial, "first network interstitial"},
         {&network.rewarded, "first network rewarded video"},
@@ -173,6 +171,12 @@ void SoakChecks::Write(const TraceEvent& event) {
 
 void SoakChecks::Write(const LogEntry& entry) {
     if (entry.level == LogLevel::Error) return Check(false, "error line: " + entry.text);
+    // The game's reward handler, however many times the network or the game's own listeners
+    // would run it for one show.
+    if (entry.text == kRewardLine) {
+        ++rewardsThisShow_;
+        return Check(rewardsThisShow_ <= 1, fmt::format("reward {} of one rewarded show", rewardsThisShow_));
+    }
     for (const auto& [line, ad] : kSecondNetworkClosedLines)
         if (entry.text == line) return ClosedCallback(ad);
 }
@@ -180,7 +184,6 @@ void SoakChecks::Write(const LogEntry& entry) {
 void SoakChecks::AfterFrame() {
     if (!engine_) return;
     // Two full-screen ads, a second reward and the errors are checked as they come.
-    checked_ += 3;
     CheckRetries();
     const double now = engine_->realtimeSinceStartup();
     for (const Close& c : closes_)
@@ -206,6 +209,10 @@ void SoakChecks::CheckRetries() {
         it = retried || f.offline ? failedLoads_.erase(it) : std::next(it);
     }
     callsSeen_ = calls.size();
+}
+
+void SoakChecks::Saved() {
+    if (engine_) CheckPrefs();
 }
 
 void SoakChecks::CheckPrefs() {

@@ -22,7 +22,8 @@ class GameObject;
 // What must hold after every frame of a soak, whatever the player does and whatever faults
 // come: never two full-screen ads at once; every failed load of the first network's
 // interstitial and rewarded video (the loads the game retries) asked again within 64 s of game
-// time while the device is online; at most one reward per rewarded show; the focus back before
+// time while the device stays online (a load the game finds offline waits for the next show);
+// the game's reward handler run at most once per rewarded show; the focus back before
 // every full-screen ad's closed callback, and that callback after every close; no error line;
 // the preference file readable, equal to the store after each save and whole after a kill;
 // game time stopped only while something on the screen stops it (a level-complete, pause,
@@ -45,6 +46,8 @@ public:
     // The player closes the full-screen ad on the screen, named as the screen names it.
     void PlayerClosing(const std::string& ad);
     void AfterFrame();
+    // The store was saved outside a frame (the save of a quit).
+    void Saved();
 
     const std::optional<std::string>& broken() const { return broken_; }
     int64_t checked() const { return checked_; }

@@ -152,7 +152,8 @@ class Event : public EventBase {
 public:
     static constexpr bool kPassesValue = sizeof...(Ts) == 1 && (detail::kBindable<Ts> && ...);
 
-    // Listeners get the values as they were raised, by reference.
+    // Listeners get the values by reference to what the raise passed: a raise passes values
+    // that stay put while the listeners run, not a field that one of them may change.
     int AddListener(SmallFunction<void(const Ts&...)> fn) {
         Mutable(listeners_).push_back({nextId_, std::move(fn), Callback::OwnerForLater()});
         return nextId_++;

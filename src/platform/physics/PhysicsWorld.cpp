@@ -68,8 +68,8 @@ void PhysicsWorld::Remove(Collider& collider) {
     colliders_[collider.worldSlot_].reset();
     collider.world_ = nullptr;
     // Gaps are closed up once they are as many as the colliders, so a leave costs the same
-    // however many there are.
-    if (++colliderGaps_ * 2 > colliders_.size()) CloseUp(colliders_, colliderGaps_);
+    // however many there are (not while a walk over them removes them).
+    if (++colliderGaps_ * 2 > colliders_.size() && !unloading_) CloseUp(colliders_, colliderGaps_);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -83,7 +83,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
     if (body.world_ != this) return;
     bodies_[body.worldSlot_].reset();
     body.world_ = nullptr;
-    if (++bodyGaps_ * 2 > bodies_.size()) CloseUp(bodies_, bodyGaps_);
+    if (++bodyGaps_ * 2 > bodies_.size() && !unloading_) CloseUp(bodies_, bodyGaps_);
 }
 
 const std::vector<Ref<Collider>>& PhysicsWorld::Colliders() const {
@@ -99,10 +99,13 @@ bool PhysicsWorld::Holds(const Contact& c) const {
 }
 
 void PhysicsWorld::OnSceneUnloaded() {
+    // The lists close up once, after the walks that leave gaps in them.
+    unloading_ = true;
     for (auto& c : colliders_)
         if (c.isSet() && !c.exists()) Remove(*c);
     for (auto& b : bodies_)
         if (b.isSet() && !b.exists()) Remove(*b);
+    unloading_ = false;
     CloseUp(colliders_, colliderGaps_);
     CloseUp(bodies_, bodyGaps_);
     std::erase_if(contacts_, [&](const Contact& c) { return !c.a.exists() || !c.b.exists() || !Holds(c); });
@@ -185,20 +188,16 @@ void PhysicsWorld::Run(Stage) {
     nextContacts_.clear();
     exits_.clear();
     enters_.clear();
+    auto enter = [&](const Found& n) {
+        enters_.push_back({n.key, Ref<Collider>(n.a), Ref<Collider>(n.b), n.a->joins_, n.b->joins_});
+        nextContacts_.push_back(enters_.back());
+    };
     size_t f = 0;
     for (const Contact& c : contacts_) {
-        while (f < found_.size() && found_[f].key < c.key) {
-            const Found& n = found_[f++];
-            enters_.push_back({n.key, Ref<Collider>(n.a), Ref<Collider>(n.b), n.a->joins_, n.b->joins_});
-            nextContacts_.push_back(enters_.back());
-        }
+        while (f < found_.size() && found_[f].key < c.key) enter(found_[f++]);
         const bool overlaps = f < found_.size() && found_[f].key == c.key;
         if (!Holds(c)) {
-            if (overlaps) {
-                const Found& n = found_[f];
-                enters_.push_back({n.key, Ref<Collider>(n.a), Ref<Collider>(n.b), n.a->joins_, n.b->joins_});
-                nextContacts_.push_back(enters_.back());
-            }
+            if (overlaps) enter(found_[f]);
         } else if (overlaps) {
             nextContacts_.push_back(c);
         } else {
@@ -206,11 +205,7 @@ void PhysicsWorld::Run(Stage) {
         }
         if (overlaps) ++f;
     }
-    for (; f < found_.size(); ++f) {
-        const Found& n = found_[f];
-        enters_.push_back({n.key, Ref<Collider>(n.a), Ref<Collider>(n.b), n.a->joins_, n.b->joins_});
-        nextContacts_.push_back(enters_.back());
-    }
+    for (; f < found_.size(); ++f) enter(found_[f]);
     contacts_.swap(nextContacts_);
     nextContacts_.clear();
 

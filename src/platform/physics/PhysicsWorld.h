@@ -81,6 +81,7 @@ private:
     mutable size_t colliderGaps_ = 0;
     std::vector<Ref<Rigidbody>> bodies_;
     size_t bodyGaps_ = 0;
+    bool unloading_ = false;
     std::vector<Contact> contacts_;  // sorted by key
     // Kept between steps so that a still world allocates nothing.
     std::vector<Contact> nextContacts_, exits_, enters_;

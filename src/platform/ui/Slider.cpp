@@ -31,7 +31,9 @@ void Slider::SetValue(float v) {
     }
     const float before = value();
     value_ = Clamp(v);
-    if (value_ != before) onValueChanged.Invoke(value_);
+    // Each listener gets the value set here, even if one before it sets the slider again.
+    const float now = value_;
+    if (now != before) onValueChanged.Invoke(now);
 }
 
 void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }

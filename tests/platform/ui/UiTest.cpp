@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/TypeInfo.h"
@@ -136,6 +137,19 @@ TEST_F(UiTest, SliderClampsToItsRangeAndRaisesOnlyOnChange) {
     slider->SetValueWithoutNotify(0.75f);
     EXPECT_EQ(slider->value(), 0.75f);
     EXPECT_EQ(heard.size(), 4u);
+}
+
+TEST_F(UiTest, SliderListenersEachHearTheValueSetEvenWhenOneSetsItAgain) {
+    auto* slider = w.Add<Slider>(w.Make("Music"));
+    bool once = false;
+    slider->onValueChanged.AddListener([&](float) {
+        if (!std::exchange(once, true)) slider->SetValue(0.9f);
+    });
+    std::vector<float> heard;
+    slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    slider->SetValue(0.5f);
+    EXPECT_EQ(heard, (std::vector<float>{0.9f, 0.5f})) << "the second listener hears the nested change, then its own";
+    EXPECT_EQ(slider->value(), 0.9f);
 }
 
 TEST_F(UiTest, SliderRangeChangesClampTheValueRead) {
