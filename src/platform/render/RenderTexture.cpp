@@ -63,6 +63,14 @@ RenderTexture& RenderTexture::operator=(RenderTexture&& other) noexcept {
     return *this;
 }
 
+void swap(RenderTexture& a, RenderTexture& b) noexcept {
+    std::swap(a.width_, b.width_);
+    std::swap(a.height_, b.height_);
+    a.pixels_.swap(b.pixels_);
+    std::swap(a.pending_, b.pending_);
+    std::swap(a.version_, b.version_);
+}
+
 void RenderTexture::Touch() { version_ = ++lastVersion; }
 
 void RenderTexture::WritePending() const {

@@ -58,6 +58,9 @@ public:
     }
     uint64_t version() const { return version_; }
 
+    // The two images trade places, each with its version.
+    friend void swap(RenderTexture& a, RenderTexture& b) noexcept;
+
     // Same size and the same pixels.
     bool operator==(const RenderTexture& other) const;
 
