@@ -61,7 +61,14 @@ void PhysicsMover::Advance(float speed, float dt) {
     const Vector3 spot(goal.x, here.y, goal.z);
     const Vector3 next = Vec3::MoveTowards(here, spot, speed * dt);
     const Vector3 heading = spot - here;
-    if (Vec3::SqrMagnitude(heading) > 1e-8f) self->SetRotation(Quat::LookRotation(Vec3::Normalized(heading)));
+    if (Vec3::SqrMagnitude(heading) > 1e-8f) {
+        const Vector3 along = Vec3::Normalized(heading);
+        if (along != lookedAlong_) {
+            lookedAlong_ = along;
+            look_ = Quat::LookRotation(along);
+        }
+        self->SetRotation(look_);
+    }
     self->SetPosition(next);
     if (Vec3::Distance(next, spot) < 1e-3f || Touches(*target_->gameObject())) travel_ = Travel::Arrived;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/render/ComponentSystem.h"
 
@@ -50,10 +49,12 @@ void Camera::Render() {
 
 void Camera::RenderInto(RenderTexture& picture, RenderTexture& destination) {
     picture.Resize(imageWidth, imageHeight, backgroundColor);
-    // A copy: a pass may add components to the object.
-    const ListCopy<Component> components(gameObject()->Components());
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* b = ObjectCast<Behaviour>(components[i]);
+    // By place, those the object had when the render began: a pass may add components to it,
+    // and none is taken away before the end of the frame.
+    const auto& components = gameObject()->Components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+        auto* b = ObjectCast<Behaviour>(components[i].get());
         if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
         destination.Resize(picture.width(), picture.height());
         const uint64_t untouched = destination.version();

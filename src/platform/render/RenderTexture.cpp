@@ -95,10 +95,14 @@ void RenderTexture::SetPixel(int x, int y, const Color& color) {
     Touch();
 }
 
-void RenderTexture::Fill(const Color& color) { Defer(width_, height_, Recipe{&FillWith, color, 0, 0}); }
+void RenderTexture::Fill(const Color& color) { Resize(width_, height_, color); }
 
 void RenderTexture::Resize(int width, int height, const Color& fill) {
-    Defer(width, height, Recipe{&FillWith, fill, 0, 0});
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pending_.write = &FillWith;
+    pending_.color = fill;
+    Touch();
 }
 
 void RenderTexture::Reserve(int width, int height) {
