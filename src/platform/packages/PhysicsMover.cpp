@@ -1,5 +1,7 @@
 #include "platform/packages/PhysicsMover.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/packages/MotionSystem.h"
 #include "platform/physics/Collider.h"
@@ -63,7 +65,9 @@ void PhysicsMover::Advance(float speed, float dt) {
     const Vector3 heading = spot - here;
     if (Vec3::SqrMagnitude(heading) > 1e-8f) {
         const Vector3 along = Vec3::Normalized(heading);
-        if (along != lookedAlong_) {
+        // By the bits: -0 and 0 may turn out apart.
+        if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
+            looked_ = true;
             lookedAlong_ = along;
             look_ = Quat::LookRotation(along);
         }
