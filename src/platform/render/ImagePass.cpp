@@ -20,9 +20,9 @@ struct ImagePassKind {
 
 namespace {
 
-// The built-in passes write every pixel of `out`, sized as `previous`.
 Color Inverted(const Color& c) { return Color(1 - c.r, 1 - c.g, 1 - c.b, c.a); }
 
+// The built-in passes write every pixel of `out`, sized as `previous`.
 void Invert(const RenderTexture& previous, const Material&, int64_t, Color* out) {
     for (const Color& c : previous.pixels()) *out++ = Inverted(c);
 }
