@@ -228,6 +228,7 @@ std::optional<ExitCode> GameSession::MakeDataDirectory() {
 
 void GameSession::EchoAction(const std::string& text) {
     printer_.Line(engine_->time(), engine_->ActiveScene().name(), "player", text);
+    std::fflush(out_);
 }
 
 ExitCode GameSession::PlayScript() {

@@ -96,8 +96,10 @@ int Report(GameSession& session, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Line by line into a file or a pipe too, so that what was printed before a stop is there.
-    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    // In blocks, not a write per line: the session sends what it printed on at every action of
+    // a walkthrough and before every read of the prompt, so that what was printed before a stop
+    // is there.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 
     CLI::App app{"Duskroad: a night-drive story game, played headless"};
     app.set_help_all_flag("--help-all");

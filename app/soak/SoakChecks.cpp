@@ -93,6 +93,8 @@ void SoakChecks::SessionStarted(Engine& engine, bool sameData) {
     sceneLoads_ = -1;
     ListenToFirstNetwork();
     prefsFile_ = PreferenceStore::FilePath();
+    // Opening may have moved a damaged file aside.
+    prefsLookAgain_ = true;
     if (!sameData) {
         onDisk_.clear();
         fileSeen_ = false;
@@ -218,8 +220,19 @@ void SoakChecks::Saved() {
 void SoakChecks::CheckPrefs() {
     ++checked_;
     if (prefsFile_.empty()) return;
+    // Only the store's saves change the file, and the store turns clean only by one: with
+    // neither since the last look, the file is as it was then.
+    const uint64_t saves = PreferenceStore::SaveCount();
+    if (!prefsLookAgain_ && saves == savesSeen_ && PreferenceStore::HasUnsavedChanges() == wasDirty_) {
+        // A file missing then is missing still, and counts as looked for.
+        if (prefsMissing_) Check(!fileSeen_, fileSeen_ ? "the preference file " + prefsFile_ + " is gone" : std::string());
+        return;
+    }
+    prefsLookAgain_ = false;
+    savesSeen_ = saves;
     struct stat st {};
-    if (::stat(prefsFile_.c_str(), &st) != 0) {
+    prefsMissing_ = ::stat(prefsFile_.c_str(), &st) != 0;
+    if (prefsMissing_) {
         Check(!fileSeen_, "the preference file " + prefsFile_ + " is gone");
         return;
     }

@@ -102,6 +102,8 @@ private:
         timespec modified{};
     } stamp_;
     bool wasDirty_ = false;
+    bool prefsLookAgain_ = true, prefsMissing_ = false;
+    uint64_t savesSeen_ = 0;
 
     int sceneLoads_ = -1;
     std::vector<engine::Ref<engine::GameObject>> messagePanels_;

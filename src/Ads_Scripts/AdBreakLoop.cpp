@@ -1,6 +1,8 @@
 #include "Ads_Scripts/AdBreakLoop.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -24,9 +26,13 @@ constexpr float kCrossDelay = 1.5f;
 constexpr float kTimeStopDelay = 0.05f;
 
 // Whole seconds left, cut toward zero: the last second before the break reads 0, never -0.
+// Asked every frame: the digits are written directly where the count fits a 64-bit integer.
 std::string WholeSeconds(float seconds) {
     const double whole = std::trunc(seconds);
-    return fmt::format("{:.0f}", whole == 0 ? 0.0 : whole);
+    if (!(std::fabs(whole) < 1e15)) return fmt::format("{:.0f}", whole);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(whole)).ptr;
+    return std::string(digits, end);
 }
 
 // The remote component counts only while its scene is loaded.

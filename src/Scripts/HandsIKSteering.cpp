@@ -1,5 +1,7 @@
 #include "Scripts/HandsIKSteering.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/math/Quaternion.h"
 
@@ -26,15 +28,20 @@ void HandsIKSteering::Awake() {
 
 void HandsIKSteering::OnAnimatorIK(int /*layer*/) {
     if (!animator.exists()) return;
-    if (leftHandTarget.exists()) PullHand(AvatarIKGoal::LeftHand, *leftHandTarget, leftHandWeight, leftHandRotationOffset);
+    if (leftHandTarget.exists())
+        PullHand(AvatarIKGoal::LeftHand, *leftHandTarget, leftHandWeight, leftHandRotationOffset, leftTurn_);
     if (rightHandTarget.exists())
-        PullHand(AvatarIKGoal::RightHand, *rightHandTarget, rightHandWeight, rightHandRotationOffset);
+        PullHand(AvatarIKGoal::RightHand, *rightHandTarget, rightHandWeight, rightHandRotationOffset, rightTurn_);
 }
 
-void HandsIKSteering::PullHand(AvatarIKGoal goal, const Transform& target, float weight, const Vector3& rotationOffset) {
+void HandsIKSteering::PullHand(AvatarIKGoal goal, const Transform& target, float weight, const Vector3& rotationOffset,
+                               Turn& turn) {
     animator->SetIKPositionWeight(goal, weight);
     animator->SetIKRotationWeight(goal, weight);
     animator->SetIKPosition(goal, target.position());
+    // By the bits: -0 and 0 may turn out apart.
+    if (!turn.known || std::memcmp(&rotationOffset, &turn.offset, sizeof turn.offset) != 0)
+        turn = {true, rotationOffset, Quat::Euler(rotationOffset)};
     // On the right, so the offset turns the hand about the target's own axes.
-    animator->SetIKRotation(goal, target.rotation() * Quat::Euler(rotationOffset));
+    animator->SetIKRotation(goal, target.rotation() * turn.rotation);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Animator.h"
 
@@ -25,6 +26,13 @@ public:
     void OnAnimatorIK(int layer) override;
 
 private:
+    // An offset as a rotation, kept while the offset stays: the pass asks for it every frame.
+    struct Turn {
+        bool known = false;
+        engine::Vector3 offset{0, 0, 0};
+        engine::Quaternion rotation{1, 0, 0, 0};
+    };
     void PullHand(engine::AvatarIKGoal goal, const engine::Transform& target, float weight,
-                  const engine::Vector3& rotationOffset);
+                  const engine::Vector3& rotationOffset, Turn& turn);
+    Turn leftTurn_, rightTurn_;
 };

@@ -129,20 +129,6 @@ float Quat::Angle(const Quaternion& a, const Quaternion& b) {
     return 2.0f * std::acos(d) * 57.29578f;
 }
 
-float Quat::Dot(const Quaternion& a, const Quaternion& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
-
-Quaternion Quat::Inverse(const Quaternion& q) { return glm::inverse(q); }
-
 Quaternion Quat::Normalized(const Quaternion& q) { return ToFloat(glm::dquat(q.w, q.x, q.y, q.z)); }
-
-Vector3 Quat::Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
-
-Vector3 Quat::Forward(const Quaternion& q) { return q * Vec3::Forward(); }
-
-Vector3 Quat::Up(const Quaternion& q) { return q * Vec3::Up(); }
-
-Vector3 Quat::Right(const Quaternion& q) { return q * Vec3::Right(); }
 
 }  // namespace engine

@@ -29,13 +29,13 @@ struct Quat {
     // Angle in degrees between two rotations; either sign of a quaternion is the same rotation,
     // and anything closer than about 0.16 degree reads as 0.
     static float Angle(const Quaternion& a, const Quaternion& b);
-    static float Dot(const Quaternion& a, const Quaternion& b);
-    static Quaternion Inverse(const Quaternion& q);
+    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
     static Quaternion Normalized(const Quaternion& q);
-    static Vector3 Rotate(const Quaternion& q, const Vector3& v);
-    static Vector3 Forward(const Quaternion& q);
-    static Vector3 Up(const Quaternion& q);
-    static Vector3 Right(const Quaternion& q);
+    static Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+    static Vector3 Forward(const Quaternion& q) { return q * Vec3::Forward(); }
+    static Vector3 Up(const Quaternion& q) { return q * Vec3::Up(); }
+    static Vector3 Right(const Quaternion& q) { return q * Vec3::Right(); }
 };
 
 }  // namespace engine

@@ -30,18 +30,12 @@ float Vec3::Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - 
 
 float Vec3::Magnitude(const Vector3& v) { return static_cast<float>(std::sqrt(DotD(v, v))); }
 
-float Vec3::SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-
 Vector3 Vec3::Normalized(const Vector3& v) {
     const double length = std::sqrt(DotD(v, v));
     if (length == 0.0) return Zero();
     return {static_cast<float>(v.x / length), static_cast<float>(v.y / length),
             static_cast<float>(v.z / length)};
 }
-
-float Vec3::Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-
-Vector3 Vec3::Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
 
 Vector3 Vec3::MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
     const Vector3 delta = target - current;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -23,11 +24,11 @@ struct Vec3 {
     static float Angle(const Vector3& from, const Vector3& to);
     static float Distance(const Vector3& a, const Vector3& b);
     static float Magnitude(const Vector3& v);
-    static float SqrMagnitude(const Vector3& v);
+    static float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
     // Unit vector along v; the zero vector stays zero.
     static Vector3 Normalized(const Vector3& v);
-    static float Dot(const Vector3& a, const Vector3& b);
-    static Vector3 Cross(const Vector3& a, const Vector3& b);
+    static float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
+    static Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
     // Steps from current toward target by at most maxDelta without overshooting; a negative
     // maxDelta moves away.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);

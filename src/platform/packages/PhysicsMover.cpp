@@ -1,5 +1,7 @@
 #include "platform/packages/PhysicsMover.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 #include "platform/packages/MotionSystem.h"
 #include "platform/physics/Collider.h"
@@ -61,7 +63,16 @@ void PhysicsMover::Advance(float speed, float dt) {
     const Vector3 spot(goal.x, here.y, goal.z);
     const Vector3 next = Vec3::MoveTowards(here, spot, speed * dt);
     const Vector3 heading = spot - here;
-    if (Vec3::SqrMagnitude(heading) > 1e-8f) self->SetRotation(Quat::LookRotation(Vec3::Normalized(heading)));
+    if (Vec3::SqrMagnitude(heading) > 1e-8f) {
+        const Vector3 along = Vec3::Normalized(heading);
+        // By the bits: -0 and 0 may turn out apart.
+        if (!looked_ || std::memcmp(&along, &lookedAlong_, sizeof along) != 0) {
+            looked_ = true;
+            lookedAlong_ = along;
+            look_ = Quat::LookRotation(along);
+        }
+        self->SetRotation(look_);
+    }
     self->SetPosition(next);
     if (Vec3::Distance(next, spot) < 1e-3f || Touches(*target_->gameObject())) travel_ = Travel::Arrived;
 }

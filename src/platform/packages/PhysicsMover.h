@@ -42,6 +42,10 @@ private:
 
     Ref<Transform> target_;
     Travel travel_ = Travel::Idle;
+    // The last heading turned into a rotation: on a straight stretch the next is mostly the same.
+    bool looked_ = false;
+    Vector3 lookedAlong_{0.0f};
+    Quaternion look_{1.0f, 0.0f, 0.0f, 0.0f};
     std::string note_;
 };
 

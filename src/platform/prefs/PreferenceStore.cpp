@@ -28,6 +28,9 @@ struct PrefsState {
     PreferenceStore::SaveStep failStep = PreferenceStore::SaveStep::None;
 };
 
+// Of every engine's store: only the process's own file operations are counted.
+uint64_t saves = 0;
+
 // The running engine's store.
 PrefsState& State() { return Engine::CurrentSlots().Get<PrefsState>(); }
 
@@ -227,6 +230,7 @@ bool PreferenceStore::Save() {
     PrefsState& s = State();
     if (s.dir.empty() || !s.dirty) return true;
 
+    ++saves;
     const std::string path = FilePath();
     const std::string temp = path + ".tmp";
     const std::string data = PrefsFile::Write(s.values);
@@ -264,6 +268,8 @@ bool PreferenceStore::Save() {
 const PrefsFile::Values& PreferenceStore::Values() { return State().values; }
 
 bool PreferenceStore::HasUnsavedChanges() { return State().dirty; }
+
+uint64_t PreferenceStore::SaveCount() { return saves; }
 
 std::string PreferenceStore::FilePath() {
     const PrefsState& s = State();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ public:
     // file holds what was saved.
     static const PrefsFile::Values& Values();
     static bool HasUnsavedChanges();
+
+    // Saves that went to the file system in this process, failed ones too: a check of the file
+    // needs to look at it again only after one.
+    static uint64_t SaveCount();
 
     // Path of the store's file, empty without Open.
     static std::string FilePath();

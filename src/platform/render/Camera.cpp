@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/ListCopy.h"
 #include "platform/core/Log.h"
 #include "platform/render/ComponentSystem.h"
 
@@ -33,25 +32,35 @@ void Camera::Render() {
         Log::Warning("Render on a destroyed Camera ignored");
         return;
     }
-    // The images are kept from frame to frame, so that a frame allocates nothing; a Render
+    // The pictures are kept from frame to frame, so that a frame allocates nothing; a Render
     // from inside a pass finds them taken and makes its own.
-    RenderTexture picture(std::move(pictureSpare_));
-    RenderTexture destination(std::move(destinationSpare_));
+    if (rendering_) {
+        RenderTexture picture, destination;
+        RenderInto(picture, destination);
+        lastImage_ = std::move(picture);
+    } else {
+        rendering_ = true;
+        RenderInto(pictureSpare_, destinationSpare_);
+        swap(lastImage_, pictureSpare_);
+        rendering_ = false;
+    }
+    ++renderCount_;
+}
+
+void Camera::RenderInto(RenderTexture& picture, RenderTexture& destination) {
     picture.Resize(imageWidth, imageHeight, backgroundColor);
-    // A copy: a pass may add components to the object.
-    const ListCopy<Component> components(gameObject()->Components());
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* b = ObjectCast<Behaviour>(components[i]);
+    // By place, those the object had when the render began: a pass may add components to it,
+    // and none is taken away before the end of the frame.
+    const auto& components = gameObject()->Components();
+    const size_t n = components.size();
+    for (size_t i = 0; i < n && i < components.size(); ++i) {
+        auto* b = ObjectCast<Behaviour>(components[i].get());
         if (!b || b == this || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
         destination.Resize(picture.width(), picture.height());
         const uint64_t untouched = destination.version();
         Engine::Safely("OnRenderImage", b, [&] { b->OnRenderImage(picture, destination); });
-        if (destination.version() != untouched) std::swap(picture, destination);
+        if (destination.version() != untouched) swap(picture, destination);
     }
-    destinationSpare_ = std::move(destination);
-    pictureSpare_ = std::move(lastImage_);
-    lastImage_ = std::move(picture);
-    ++renderCount_;
 }
 
 void Camera::OnEnable() {

@@ -33,9 +33,12 @@ public:
     static bool RendersBefore(const Camera& a, const Camera& b) { return a.depth < b.depth; }
 
 private:
+    // The picture through the passes, left in `picture`.
+    void RenderInto(RenderTexture& picture, RenderTexture& destination);
     RenderTexture lastImage_;
     RenderTexture pictureSpare_, destinationSpare_;
     int renderCount_ = 0;
+    bool rendering_ = false;
 };
 
 }  // namespace engine

@@ -288,6 +288,30 @@ TEST_F(PrefsTest, FailedSaveLeavesTheChangesPendingForTheNextSave) {
     EXPECT_EQ(4, PreferenceStore::GetInt("SavedLevel"));
 }
 
+// A check of the file looks again only when the count moves: every save that touched the file
+// system must move it, a failed one too; one with nothing to write must not.
+TEST_F(PrefsTest, SaveCountMovesWithEverySaveThatReachesTheFile) {
+    PreferenceStore::Open(dir);
+    struct Case { const char* what; bool change; Step fail; uint64_t counted; };
+    const Case cases[] = {
+        {"nothing changed", false, Step::None, 0},
+        {"a change saved", true, Step::None, 1},
+        {"nothing changed since", false, Step::None, 0},
+        {"a save that fails to write", true, Step::Write, 1},
+        {"the pending change saved", false, Step::None, 1},
+        {"a save whose rename fails", true, Step::Rename, 1},
+    };
+    int value = 0;
+    for (const Case& c : cases) {
+        if (c.change) PreferenceStore::SetInt("SavedLevel", ++value);
+        PreferenceStore::SetFailStepForTests(c.fail);
+        const uint64_t before = PreferenceStore::SaveCount();
+        PreferenceStore::Save();
+        PreferenceStore::SetFailStepForTests(Step::None);
+        EXPECT_EQ(PreferenceStore::SaveCount() - before, c.counted) << c.what;
+    }
+}
+
 TEST_F(PrefsTest, FailedDirectorySyncIsReportedAfterTheFileIsInPlace) {
     PreferenceStore::Open(dir);
     PreferenceStore::SetInt("SavedLevel", 1);

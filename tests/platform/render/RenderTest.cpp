@@ -113,6 +113,34 @@ TEST_F(RenderTest, NoiseChangesWithTheFrameAndRepeatsWithinOne) {
     EXPECT_EQ(a, src);
 }
 
+// A picture of one colour keeps its pixels unwritten until read, and the passes over it leave
+// theirs unwritten too: what is read must be what the passes give over the written-out picture.
+TEST_F(RenderTest, PassesOverOneColourGiveWhatTheyGiveOverItsPixels) {
+    const Color grey(0.3f, 0.6f, 0.9f, 1);
+    const std::vector<std::vector<std::string>> passLists = {
+        {"noise"}, {"invert"}, {"noise", "invert"}, {"invert", "noise"}, {"noise", "noise"}};
+    w.Step();
+    for (const auto& passes : passLists) {
+        auto material = Material::Create("M", passes);
+        material->intensity = 0.4f;
+        RenderTexture unwritten;
+        unwritten.Resize(8, 6, grey);
+        RenderTexture written = unwritten;
+        written.SetPixel(0, 0, grey);
+        RenderTexture fromUnwritten, fromWritten;
+        Graphics::Blit(unwritten, fromUnwritten, *material);
+        Graphics::Blit(written, fromWritten, *material);
+        const RenderTexture copy = fromUnwritten;
+        EXPECT_EQ(copy.GetPixel(5, 4), fromWritten.GetPixel(5, 4)) << passes.size() << " passes, " << passes[0] << " first";
+        EXPECT_EQ(fromUnwritten, fromWritten) << passes.size() << " passes, " << passes[0] << " first";
+
+        RenderTexture same;
+        same.Resize(8, 6, grey);
+        Graphics::Blit(same, same, *material);
+        EXPECT_EQ(same, fromWritten) << "source and destination one image, " << passes[0] << " first";
+    }
+}
+
 // Inverts or halves its camera's picture; counts its calls.
 class Effect : public Behaviour {
     ENGINE_OBJECT(Effect, Behaviour)
