@@ -174,7 +174,9 @@ std::optional<ExitCode> GameSession::Start() {
     services.dataDirectory = dataDir_;
     Application::SetReachability(*network);
     SystemInfo::SetSystemMemorySize(options_.memory);
-    PreferenceStore::Open(dataDir_);
+    // A fresh data directory is removed at the end of the run: nothing reads it after a power
+    // loss, so its saves skip the disk syncs.
+    PreferenceStore::Open(dataDir_, ownsDataDir_ ? PreferenceStore::Durability::Unsynced : PreferenceStore::Durability::Synced);
 
     content_ = std::make_unique<ContentLoader>(options_.content, files);
     if (!content_->Load()) {

@@ -25,11 +25,10 @@ struct PrefsState {
     PrefsFile::Values values;
     std::string dir;
     bool dirty = false;
+    bool durable = true;
+    uint64_t saves = 0;
     PreferenceStore::SaveStep failStep = PreferenceStore::SaveStep::None;
 };
-
-// Of every engine's store: only the process's own file operations are counted.
-uint64_t saves = 0;
 
 // The running engine's store.
 PrefsState& State() { return Engine::CurrentSlots().Get<PrefsState>(); }
@@ -144,12 +143,13 @@ const char* PreferenceStore::SaveStepName(SaveStep step) {
     return "none";
 }
 
-void PreferenceStore::Open(const std::string& dataDir) {
+void PreferenceStore::Open(const std::string& dataDir, Durability durability) {
     PrefsState& s = State();
     if (!s.dir.empty()) Close();
     s.values.clear();
     s.dirty = false;
     s.dir = dataDir;
+    s.durable = durability == Durability::Synced;
 
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -230,7 +230,7 @@ bool PreferenceStore::Save() {
     PrefsState& s = State();
     if (s.dir.empty() || !s.dirty) return true;
 
-    ++saves;
+    ++s.saves;
     const std::string path = FilePath();
     const std::string temp = path + ".tmp";
     const std::string data = PrefsFile::Write(s.values);
@@ -253,14 +253,14 @@ bool PreferenceStore::Save() {
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail(SaveStep::Open);
     if (Injected(SaveStep::Write) || !WriteAll(fd, data)) return fail(SaveStep::Write);
-    if (Injected(SaveStep::Fsync) || ::fsync(fd) != 0) return fail(SaveStep::Fsync);
+    if (s.durable && (Injected(SaveStep::Fsync) || ::fsync(fd) != 0)) return fail(SaveStep::Fsync);
     const int closed = ::close(fd);
     fd = -1;
     if (Injected(SaveStep::Close) || closed != 0) return fail(SaveStep::Close);
     if (Injected(SaveStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) return fail(SaveStep::Rename);
     // The new file is in place from here; a failed directory sync only leaves its durability open,
     // so the changes stay pending and the next save syncs again.
-    if (Injected(SaveStep::FsyncDir) || !FsyncDirectory(s.dir)) return fail(SaveStep::FsyncDir);
+    if (s.durable && (Injected(SaveStep::FsyncDir) || !FsyncDirectory(s.dir))) return fail(SaveStep::FsyncDir);
     s.dirty = false;
     return true;
 }
@@ -269,7 +269,7 @@ const PrefsFile::Values& PreferenceStore::Values() { return State().values; }
 
 bool PreferenceStore::HasUnsavedChanges() { return State().dirty; }
 
-uint64_t PreferenceStore::SaveCount() { return saves; }
+uint64_t PreferenceStore::SaveCount() { return State().saves; }
 
 std::string PreferenceStore::FilePath() {
     const PrefsState& s = State();

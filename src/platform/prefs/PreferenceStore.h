@@ -18,10 +18,16 @@ public:
     // The steps of a save, in order; a failure names its step.
     enum class SaveStep { None, Open, Write, Fsync, Close, Rename, FsyncDir };
 
+    // How a save leaves the file. Synced: on the disk before the save returns (the file, then
+    // its directory). Unsynced: written whole and renamed into place, so a killed process still
+    // leaves the old file or the new one, but a power loss may lose it; for a directory that
+    // goes when the run ends.
+    enum class Durability { Synced, Unsynced };
+
     // Loads the store of `dataDir` (created when missing). A damaged or unreadable file is moved
     // aside as prefs.dat.corrupt (or .corrupt.1, .corrupt.2, ... when that name is taken) and the
     // store starts empty, with one warning.
-    static void Open(const std::string& dataDir);
+    static void Open(const std::string& dataDir, Durability durability = Durability::Synced);
     // Saves when there are unsaved changes, then forgets the directory and every key.
     static void Close();
 

@@ -312,6 +312,22 @@ TEST_F(PrefsTest, SaveCountMovesWithEverySaveThatReachesTheFile) {
     }
 }
 
+// An unsynced store never asks for a sync: a sync that would fail is never reached, and the
+// file is whole all the same.
+TEST_F(PrefsTest, UnsyncedStoreSavesWithoutSyncing) {
+    PreferenceStore::Open(dir, PreferenceStore::Durability::Unsynced);
+    for (Step step : {Step::Fsync, Step::FsyncDir}) {
+        PreferenceStore::SetInt("SavedLevel", static_cast<int>(step));
+        PreferenceStore::SetFailStepForTests(step);
+        EXPECT_TRUE(PreferenceStore::Save()) << PreferenceStore::SaveStepName(step);
+        EXPECT_FALSE(PreferenceStore::HasUnsavedChanges());
+    }
+    PreferenceStore::SetFailStepForTests(Step::None);
+    EXPECT_TRUE(Log::Entries().empty());
+    Reopen();
+    EXPECT_EQ(static_cast<int>(Step::FsyncDir), PreferenceStore::GetInt("SavedLevel"));
+}
+
 TEST_F(PrefsTest, FailedDirectorySyncIsReportedAfterTheFileIsInPlace) {
     PreferenceStore::Open(dir);
     PreferenceStore::SetInt("SavedLevel", 1);
