@@ -48,11 +48,13 @@ public:
     YamlMark At(const yaml_mark_t& m) { return AtByte(ascii_ ? m.index : ByteOf(m.index)); }
     // A byte offset into the text after its byte order mark. The end of a text whose last line
     // has no line end is placed at that line's start.
-    YamlMark AtByte(size_t offset) const {
+    YamlMark AtByte(size_t offset) {
         offset = std::min(offset, text_.size());
-        const size_t line = static_cast<size_t>(std::upper_bound(lines_.begin(), lines_.end(), offset) - lines_.begin());
-        const size_t start = line ? lines_[line - 1] : 0;
-        return {static_cast<int>(line), static_cast<int>(offset == text_.size() ? 0 : offset - start)};
+        // Places come nearly in order: the line is found from the last one.
+        while (line_ < lines_.size() && lines_[line_] <= offset) ++line_;
+        while (line_ > 0 && lines_[line_ - 1] > offset) --line_;
+        const size_t start = line_ ? lines_[line_ - 1] : 0;
+        return {static_cast<int>(line_), static_cast<int>(offset == text_.size() ? 0 : offset - start)};
     }
 
 private:
@@ -70,6 +72,7 @@ private:
     std::string_view text_;
     bool ascii_;
     std::vector<size_t> lines_;  // where each line after the first starts
+    size_t line_ = 0;
     size_t charIndex_ = 0, charByte_ = 0;
 };
 
