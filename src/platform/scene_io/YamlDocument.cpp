@@ -97,8 +97,8 @@ public:
                 ParserError(parser, error);
                 return false;
             }
+            const std::unique_ptr<yaml_event_t, void (*)(yaml_event_t*)> deleting(&event, yaml_event_delete);
             const Step step = Take(parser, event, error);
-            yaml_event_delete(&event);
             if (step != Step::More) return step == Step::Done;
         }
     }
@@ -231,13 +231,12 @@ std::shared_ptr<const YamlDocument> YamlDocument::Parse(std::string_view text, Y
         if (error) *error = {{0, 0}, "YAML: out of memory"};
         return nullptr;
     }
+    const std::unique_ptr<yaml_parser_t, void (*)(yaml_parser_t*)> deleting(&parser, yaml_parser_delete);
     yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     YamlError failure;
     YamlBuilder builder(*doc, text);
     // The first document only, as a load of the text takes it.
-    const bool ok = builder.Build(parser, failure);
-    yaml_parser_delete(&parser);
-    if (!ok) {
+    if (!builder.Build(parser, failure)) {
         if (error) *error = std::move(failure);
         return nullptr;
     }

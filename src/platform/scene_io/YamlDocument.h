@@ -51,12 +51,6 @@ public:
 
 private:
     friend class YamlDocument;
-
-// What is wrong with a text that is no YAML, and where.
-struct YamlError {
-    YamlMark mark;
-    std::string message;
-};
     YamlNode(const YamlDocument* doc, uint32_t index) : doc_(doc), index_(index) {}
     YamlNode Child(size_t i) const;
 

@@ -8,7 +8,12 @@ namespace engine {
 
 bool YamlReader::Parse(const std::string& text, std::shared_ptr<const YamlDocument>& doc) {
     YamlError error;
-    doc = YamlDocument::Parse(text, &error);
+    try {
+        doc = YamlDocument::Parse(text, &error);
+    } catch (const std::exception& e) {
+        error = {{0, 0}, std::string("YAML: ") + e.what()};
+        doc = nullptr;
+    }
     if (!doc) Error(error.mark, error.message);
     return doc != nullptr;
 }
