@@ -58,9 +58,14 @@ public:
     }
 
 private:
-    // The byte where character `index` starts; marks mostly come in order, so a cursor walks on.
+    // The byte where character `index` starts; marks come nearly in order, so a cursor walks
+    // from the last one. The parser has checked the text up to any mark it gives.
     size_t ByteOf(size_t index) {
-        if (index < charIndex_) charIndex_ = 0, charByte_ = 0;
+        while (charIndex_ > index && charByte_ > 0) {
+            do --charByte_;
+            while (charByte_ > 0 && (static_cast<unsigned char>(text_[charByte_]) & 0xC0) == 0x80);
+            --charIndex_;
+        }
         while (charIndex_ < index && charByte_ < text_.size()) {
             const auto lead = static_cast<unsigned char>(text_[charByte_]);
             charByte_ += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;

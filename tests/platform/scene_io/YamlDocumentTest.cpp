@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"first document only", "a: 1\n---\nb: [\n", "0:0 {1\n0:0 'a'\n0:3 '1'\n"},
         // Columns count bytes, and a byte order mark is not counted.
         Case{"columns in bytes", "\xc3\xa9t\xc3\xa9: [\xe2\x82\xac, x]\n", "0:0 {1\n0:0 '\xc3\xa9t\xc3\xa9'\n0:7 [2\n0:8 '\xe2\x82\xac'\n0:13 'x'\n"},
+        Case{"error context in bytes", "\xc3\xa9: [a\n",
+             "error 1:0 YAML syntax: did not find expected ',' or ']' while parsing a flow sequence started at line 1, column 5"},
         Case{"byte order mark", "\xef\xbb\xbf" "a: 1\nb: 2\n", "0:0 {2\n0:0 'a'\n0:3 '1'\n1:0 'b'\n1:3 '2'\n"},
         Case{"windows line ends", "a: 1\r\nb:\r\n  - x\r\n", "0:0 {2\n0:0 'a'\n0:3 '1'\n1:0 'b'\n2:2 [1\n2:4 'x'\n"},
         Case{"no line end at the end", "a: 1\nb:", "0:0 {2\n0:0 'a'\n0:3 '1'\n1:0 'b'\n1:0 ~\n"},
