@@ -39,13 +39,15 @@ namespace {
 class Places {
 public:
     explicit Places(std::string_view text) {
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(bom_ = 3);
         text_ = text;
         ascii_ = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) lines_.push_back(i + 1);
     }
 
     YamlMark At(const yaml_mark_t& m) { return AtByte(ascii_ ? m.index : ByteOf(m.index)); }
+    // A byte offset into the whole text (where the parser found bytes it cannot read).
+    YamlMark AtInput(size_t offset) { return AtByte(offset > bom_ ? offset - bom_ : 0); }
     // A byte offset into the text after its byte order mark. The end of a text whose last line
     // has no line end is placed at that line's start.
     YamlMark AtByte(size_t offset) {
@@ -75,6 +77,7 @@ private:
     }
 
     std::string_view text_;
+    size_t bom_ = 0;
     bool ascii_;
     std::vector<size_t> lines_;  // where each line after the first starts
     size_t line_ = 0;
@@ -177,7 +180,7 @@ private:
         std::string message = std::string("YAML syntax: ") + (parser.problem ? parser.problem : "cannot be read");
         if (parser.error == YAML_READER_ERROR) {
             // Bytes that are no text in the file's encoding: the place is where they are.
-            error = {places_.AtByte(parser.problem_offset), message};
+            error = {places_.AtInput(parser.problem_offset), message};
             return;
         }
         if (parser.context) {
