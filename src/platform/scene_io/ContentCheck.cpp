@@ -58,6 +58,8 @@ private:
         std::vector<YamlReader::Entry> entries;
         reader_.Entries(node, "a component", entries);
         for (const FieldInfo* f : type.Fields()) {
+            // Most fields have no rule of their own: no need to find or name them.
+            if (!f->required && !f->hasRange && !f->sceneName) continue;
             auto e = std::find_if(entries.begin(), entries.end(), [&](const auto& x) { return x.key == f->name; });
             const bool given = e != entries.end();
             Field(*f, f->address(self), given ? e->value : YamlNode(), given ? e->At() : node.Mark(),

@@ -1,10 +1,9 @@
 #include "platform/scene_io/YamlDocument.h"
 
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/mark.h>
-#include <yaml-cpp/parser.h>
+#include <yaml.h>
 
-#include <sstream>
+#include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 
@@ -32,51 +31,178 @@ YamlNode YamlNode::Child(size_t i) const {
     return YamlNode(doc_, doc_->children_[n.first + i]);
 }
 
-// The parser's events into a document, as the parser's own node builder makes its tree: each
-// value joins the list or map that is open, an anchor names the value it stands on, and an
-// alias adds that value again.
-class YamlBuilder : public YAML::EventHandler {
+namespace {
+
+// Places as the files' readers count them: a line ends at '\n' only, a column counts bytes, and
+// a byte order mark at the start is not counted. The parser counts characters and takes "\r",
+// NEL, LS and PS for line ends too.
+class Places {
 public:
-    explicit YamlBuilder(YamlDocument& doc) : doc_(doc) {}
+    explicit Places(std::string_view text) {
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(bom_ = 3);
+        text_ = text;
+        ascii_ = std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) lines_.push_back(i + 1);
+    }
 
-    void OnDocumentStart(const YAML::Mark&) override {}
-    void OnDocumentEnd() override {}
-
-    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Add(New(YamlNode::Type::Null, mark, anchor)); }
-    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override { Add(anchors_.at(anchor)); }
-    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
-        const uint32_t n = New(YamlNode::Type::Scalar, mark, anchor);
-        doc_.nodes_[n].first = static_cast<uint32_t>(doc_.text_.size());
-        doc_.nodes_[n].count = static_cast<uint32_t>(value.size());
-        doc_.text_ += value;
-        Add(n);
+    YamlMark At(const yaml_mark_t& m) { return AtByte(ascii_ ? m.index : ByteOf(m.index)); }
+    // A byte offset into the whole text (where the parser found bytes it cannot read).
+    YamlMark AtInput(size_t offset) { return AtByte(offset > bom_ ? offset - bom_ : 0); }
+    // A byte offset into the text after its byte order mark. The end of a text whose last line
+    // has no line end is placed at that line's start.
+    YamlMark AtByte(size_t offset) {
+        offset = std::min(offset, text_.size());
+        // Places come nearly in order: the line is found from the last one.
+        while (line_ < lines_.size() && lines_[line_] <= offset) ++line_;
+        while (line_ > 0 && lines_[line_ - 1] > offset) --line_;
+        const size_t start = line_ ? lines_[line_ - 1] : 0;
+        return {static_cast<int>(line_), static_cast<int>(offset == text_.size() ? 0 : offset - start)};
     }
-    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
-        Open(New(YamlNode::Type::Sequence, mark, anchor));
-    }
-    void OnSequenceEnd() override { Close(); }
-    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
-        Open(New(YamlNode::Type::Map, mark, anchor));
-    }
-    void OnMapEnd() override { Close(); }
 
 private:
-    uint32_t New(YamlNode::Type type, const YAML::Mark& mark, YAML::anchor_t anchor) {
-        const auto n = static_cast<uint32_t>(doc_.nodes_.size());
-        doc_.nodes_.push_back({type, {mark.line, mark.column}, 0, 0});
-        if (anchor) {
-            if (anchors_.size() <= anchor) anchors_.resize(anchor + 1);
-            anchors_[anchor] = n;
+    // The byte where character `index` starts; marks come nearly in order, so a cursor walks
+    // from the last one. The parser has checked the text up to any mark it gives.
+    size_t ByteOf(size_t index) {
+        while (charIndex_ > index && charByte_ > 0) {
+            do --charByte_;
+            while (charByte_ > 0 && (static_cast<unsigned char>(text_[charByte_]) & 0xC0) == 0x80);
+            --charIndex_;
         }
+        while (charIndex_ < index && charByte_ < text_.size()) {
+            const auto lead = static_cast<unsigned char>(text_[charByte_]);
+            charByte_ += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            ++charIndex_;
+        }
+        return charByte_;
+    }
+
+    std::string_view text_;
+    size_t bom_ = 0;
+    bool ascii_;
+    std::vector<size_t> lines_;  // where each line after the first starts
+    size_t line_ = 0;
+    size_t charIndex_ = 0, charByte_ = 0;
+};
+
+// Plain texts that stand for nothing.
+bool IsNullText(std::string_view s) { return s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL"; }
+
+}  // namespace
+
+// The parser's events into a document: each value joins the list or map that is open, an anchor
+// names the value it stands on (from its start, so a list may hold itself), and an alias adds
+// that value again.
+class YamlBuilder {
+public:
+    YamlBuilder(YamlDocument& doc, std::string_view text) : doc_(doc), places_(text) {}
+
+    // False, with `error` filled, at the first event that cannot be taken; true once the
+    // first document is read.
+    bool Build(yaml_parser_t& parser, YamlError& error) {
+        for (;;) {
+            yaml_event_t event;
+            if (!yaml_parser_parse(&parser, &event)) {
+                ParserError(parser, error);
+                return false;
+            }
+            const std::unique_ptr<yaml_event_t, void (*)(yaml_event_t*)> deleting(&event, yaml_event_delete);
+            const Step step = Take(parser, event, error);
+            if (step != Step::More) return step == Step::Done;
+        }
+    }
+
+private:
+    enum class Step { More, Done, Failed };
+
+    Step Take(const yaml_parser_t& parser, const yaml_event_t& e, YamlError& error) {
+        switch (e.type) {
+            case YAML_STREAM_END_EVENT:
+            case YAML_DOCUMENT_END_EVENT: return Step::Done;
+            case YAML_SEQUENCE_END_EVENT:
+            case YAML_MAPPING_END_EVENT: Close(); return Step::More;
+            default: break;
+        }
+        if (e.type != YAML_SCALAR_EVENT && e.type != YAML_ALIAS_EVENT && e.type != YAML_SEQUENCE_START_EVENT &&
+            e.type != YAML_MAPPING_START_EVENT)
+            return Step::More;
+        const YamlMark mark = places_.At(Start(parser, e));
+        // The readers walk what they read; a bound on the depth keeps them off the end of the stack.
+        if (open_.size() + 1 >= kMaxDepth) {
+            error = {mark, "lists and maps nested more than " + std::to_string(kMaxDepth) + " deep"};
+            return Step::Failed;
+        }
+        switch (e.type) {
+            case YAML_ALIAS_EVENT: {
+                const auto it = anchors_.find(reinterpret_cast<const char*>(e.data.alias.anchor));
+                if (it == anchors_.end()) {
+                    error = {mark, "YAML syntax: found undefined alias '" +
+                                       std::string(reinterpret_cast<const char*>(e.data.alias.anchor)) + "'"};
+                    return Step::Failed;
+                }
+                Add(it->second);
+                return Step::More;
+            }
+            case YAML_SCALAR_EVENT: {
+                const auto& s = e.data.scalar;
+                const std::string_view value(reinterpret_cast<const char*>(s.value), s.length);
+                if (s.style == YAML_PLAIN_SCALAR_STYLE && !s.tag && IsNullText(value)) {
+                    Add(New(YamlNode::Type::Null, mark, s.anchor));
+                    return Step::More;
+                }
+                const uint32_t n = New(YamlNode::Type::Scalar, mark, s.anchor);
+                doc_.nodes_[n].first = static_cast<uint32_t>(doc_.text_.size());
+                doc_.nodes_[n].count = static_cast<uint32_t>(value.size());
+                doc_.text_ += value;
+                Add(n);
+                return Step::More;
+            }
+            case YAML_SEQUENCE_START_EVENT:
+                Open(New(YamlNode::Type::Sequence, mark, e.data.sequence_start.anchor));
+                return Step::More;
+            default: Open(New(YamlNode::Type::Map, mark, e.data.mapping_start.anchor)); return Step::More;
+        }
+    }
+
+    // An empty value takes its place from what follows it, the token the parser looked at to
+    // find it empty; every other value starts where its text does.
+    static const yaml_mark_t& Start(const yaml_parser_t& parser, const yaml_event_t& e) {
+        const bool empty = e.type == YAML_SCALAR_EVENT && e.data.scalar.length == 0 &&
+                           e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE && e.start_mark.index == e.end_mark.index;
+        if (empty && parser.tokens.head != parser.tokens.tail) return parser.tokens.head->start_mark;
+        return e.start_mark;
+    }
+
+    void ParserError(const yaml_parser_t& parser, YamlError& error) {
+        if (parser.error == YAML_MEMORY_ERROR) {
+            error = {{0, 0}, "YAML: out of memory"};
+            return;
+        }
+        std::string message = std::string("YAML syntax: ") + (parser.problem ? parser.problem : "cannot be read");
+        if (parser.error == YAML_READER_ERROR) {
+            // Bytes that are no text in the file's encoding: the place is where they are.
+            error = {places_.AtInput(parser.problem_offset), message};
+            return;
+        }
+        if (parser.context) {
+            const YamlMark from = places_.At(parser.context_mark);
+            message += std::string(" ") + parser.context + " started at line " + std::to_string(from.line + 1) + ", column " +
+                       std::to_string(from.column + 1);
+        }
+        error = {places_.At(parser.problem_mark), message};
+    }
+
+    uint32_t New(YamlNode::Type type, const YamlMark& mark, const yaml_char_t* anchor) {
+        const auto n = static_cast<uint32_t>(doc_.nodes_.size());
+        doc_.nodes_.push_back({type, mark, 0, 0});
+        // A name given again names the later value from there on.
+        if (anchor) anchors_[reinterpret_cast<const char*>(anchor)] = n;
         return n;
     }
     // A finished value: the next child of the open list or map (the root when none is open).
     void Add(uint32_t n) {
         if (!open_.empty()) pending_.push_back(n);
     }
-    void Open(uint32_t n) {
-        open_.push_back({n, pending_.size()});
-    }
+    void Open(uint32_t n) { open_.push_back({n, pending_.size()}); }
     // The children of the list or map that closes are gathered side by side.
     void Close() {
         const Open_ o = open_.back();
@@ -89,27 +215,39 @@ private:
         Add(o.node);
     }
 
+    static constexpr size_t kMaxDepth = 500;
+
     struct Open_ {
         uint32_t node;
         size_t from;  // where its children start in pending_
     };
     YamlDocument& doc_;
-    std::vector<uint32_t> anchors_;
+    Places places_;
+    std::unordered_map<std::string, uint32_t> anchors_;
     std::vector<Open_> open_;
     std::vector<uint32_t> pending_;
 };
 
-std::shared_ptr<const YamlDocument> YamlDocument::Parse(const std::string& text) {
+std::shared_ptr<const YamlDocument> YamlDocument::Parse(std::string_view text, YamlError* error) {
     auto doc = std::make_shared<YamlDocument>();
     // Roughly a node for every 12 bytes of the files the game has.
     doc->nodes_.reserve(text.size() / 12 + 1);
     doc->children_.reserve(text.size() / 12 + 1);
     doc->text_.reserve(text.size() / 2);
-    std::istringstream in(text);
-    YAML::Parser parser(in);
-    YamlBuilder builder(*doc);
+    yaml_parser_t parser;
+    if (!yaml_parser_initialize(&parser)) {
+        if (error) *error = {{0, 0}, "YAML: out of memory"};
+        return nullptr;
+    }
+    const std::unique_ptr<yaml_parser_t, void (*)(yaml_parser_t*)> deleting(&parser, yaml_parser_delete);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    YamlError failure;
+    YamlBuilder builder(*doc, text);
     // The first document only, as a load of the text takes it.
-    parser.HandleNextDocument(builder);
+    if (!builder.Build(parser, failure)) {
+        if (error) *error = std::move(failure);
+        return nullptr;
+    }
     if (doc->nodes_.empty()) doc->nodes_.push_back({YamlNode::Type::Null, {}, 0, 0});
     return doc;
 }

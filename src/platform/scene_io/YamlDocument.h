@@ -18,6 +18,12 @@ struct YamlMark {
 
 class YamlDocument;
 
+// What is wrong with a text that is no YAML, and where.
+struct YamlError {
+    YamlMark mark;
+    std::string message;
+};
+
 // One value of a parsed document: nothing, a text, a list or a map. A light handle into its
 // document, which must outlive it; copied freely. The default one is nothing, at no place.
 class YamlNode {
@@ -54,12 +60,12 @@ private:
 
 // A document read with the YAML parser's events into one compact tree: every node in one array,
 // the texts in one buffer, the children of each list and map side by side. An alias is the very
-// node its anchor names, as the parser's own tree has it.
+// node its anchor names.
 class YamlDocument {
 public:
-    // Parses the first document of `text`; throws what the parser throws on a syntax error (its
-    // exceptions carry the place). A text without a document is nothing, at no place.
-    static std::shared_ptr<const YamlDocument> Parse(const std::string& text);
+    // Parses the first document of `text`; none on a syntax error, which `error` then tells. A
+    // text without a document is nothing, at no place.
+    static std::shared_ptr<const YamlDocument> Parse(std::string_view text, YamlError* error = nullptr);
     // A document of one scalar `text` at no place (a value given on the command line).
     static std::shared_ptr<const YamlDocument> OfScalar(std::string_view text);
 

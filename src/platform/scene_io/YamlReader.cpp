@@ -1,8 +1,5 @@
 #include "platform/scene_io/YamlReader.h"
 
-#include <yaml-cpp/depthguard.h>
-#include <yaml-cpp/exceptions.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,18 +7,15 @@
 namespace engine {
 
 bool YamlReader::Parse(const std::string& text, std::shared_ptr<const YamlDocument>& doc) {
+    YamlError error;
     try {
-        doc = YamlDocument::Parse(text);
-        return true;
-    } catch (const YAML::DeepRecursion& e) {
-        // The parser's own bound, which keeps its recursion off the end of the stack.
-        Error(YamlMark{e.mark.line, e.mark.column}, "lists and maps nested more than " + std::to_string(e.depth()) + " deep");
-    } catch (const YAML::ParserException& e) {
-        Error(YamlMark{e.mark.line, e.mark.column}, "YAML syntax: " + e.msg);
+        doc = YamlDocument::Parse(text, &error);
     } catch (const std::exception& e) {
-        Error(YamlMark{0, 0}, std::string("YAML: ") + e.what());
+        error = {{0, 0}, std::string("YAML: ") + e.what()};
+        doc = nullptr;
     }
-    return false;
+    if (!doc) Error(error.mark, error.message);
+    return doc != nullptr;
 }
 
 void YamlReader::Error(const YamlMark& at, const std::string& message) {

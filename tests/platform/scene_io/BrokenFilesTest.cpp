@@ -26,7 +26,8 @@ void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
 
 // Each file has one problem; a scene with an object "P" that has a probe and a child "L".
 const Broken kBrokenScenes[] = {
-    {"syntax", "objects: [\n  {name: P}\n", "s.yaml:3:1: YAML syntax: end of sequence flow not found"},
+    {"syntax", "objects: [\n  {name: P}\n",
+     "s.yaml:3:1: YAML syntax: did not find expected ',' or ']' while parsing a flow sequence started at line 1, column 10"},
     {"empty file", "", "s.yaml:1:1: a scene file is a map, not nothing"},
     {"no objects", "objects:\n  - name: P\nlights: on\n", "s.yaml:3:1: unknown key 'lights' in a scene file (objects)"},
     {"unknown component", "objects:\n  - {name: P, components: [{type: Probee}]}\n",
