@@ -48,14 +48,7 @@ const TypeInfo& Object::StaticType() {
 
 const TypeInfo& Object::GetType() const { return StaticType(); }
 
-void Object::ReleaseReferences() {
-    VisitObjectRefs(*this, [](Ref<Object>& r) { r.reset(); });
-    // Listeners added at run time may hold references of their own.
-    const TypeInfo& type = GetType();
-    void* self = type.Self(this);
-    for (const FieldInfo* f : type.Fields())
-        if (f->type->kind == ValueKind::EventList) f->type->clearEvent(f->address(self));
-}
+void Object::ReleaseReferences() { ClearObjectRefs(*this); }
 
 void TrackObject(const std::shared_ptr<Object>& object) {
     auto& t = Tracked();

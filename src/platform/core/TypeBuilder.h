@@ -155,6 +155,7 @@ TypeInfo* MakeTypeInfo(const char* name) {
     auto* info = new TypeInfo(name, &T::Super::StaticType(), factory, [](Object* o) -> void* { return static_cast<T*>(o); });
     TypeBuilder<T> builder(*info);
     T::RegisterType(builder);
+    info->FieldsComplete();
     return info;
 }
 

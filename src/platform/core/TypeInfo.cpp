@@ -29,6 +29,7 @@ TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, Self
     : FieldSet(std::move(name)), base_(base), line_(base ? base->line_ : std::vector<const TypeInfo*>{}),
       depth_(line_.size()), factory_(factory), self_(self) {
     line_.push_back(this);
+    if (base_) all_ = base_->all_;
 }
 
 std::shared_ptr<Object> TypeInfo::Create() const {
@@ -38,13 +39,8 @@ std::shared_ptr<Object> TypeInfo::Create() const {
     return p;
 }
 
-std::vector<const FieldInfo*> TypeInfo::Fields() const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base_) chain.push_back(t);
-    std::vector<const FieldInfo*> out;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const auto& f : (*it)->fields_) out.push_back(&f);
-    return out;
+void TypeInfo::FieldsComplete() {
+    for (const auto& f : fields_) all_.push_back(&f);
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
@@ -98,9 +94,11 @@ bool MayHoldRefs(ValueKind kind) {
     return kind == ValueKind::ObjectRef || kind == ValueKind::Record || kind == ValueKind::List ||
            kind == ValueKind::Map || kind == ValueKind::EventList;
 }
-}  // namespace
 
-void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<Object>&)>& fn) {
+// Written once for both: teardown releases every object's references without a call through
+// std::function for each.
+template <class Fn>
+void Walk(const TypeDesc& desc, void* value, Fn& fn) {
     switch (desc.kind) {
         case ValueKind::ObjectRef: {
             Ref<Object> r = desc.getRef(value);
@@ -112,15 +110,15 @@ void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<O
         case ValueKind::List: {
             if (!MayHoldRefs(desc.element->kind)) break;
             size_t n = desc.size(value);
-            for (size_t i = 0; i < n; ++i) VisitRefs(*desc.element, desc.at(value, i), fn);
+            for (size_t i = 0; i < n; ++i) Walk(*desc.element, desc.at(value, i), fn);
             break;
         }
         case ValueKind::Map:
             if (MayHoldRefs(desc.element->kind))
-                desc.mapForEach(value, [&](const std::string&, void* v) { VisitRefs(*desc.element, v, fn); });
+                desc.mapForEach(value, [&](const std::string&, void* v) { Walk(*desc.element, v, fn); });
             break;
         case ValueKind::Record:
-            for (const auto& f : desc.record->OwnFields()) VisitRefs(*f.type, f.address(value), fn);
+            for (const auto& f : desc.record->OwnFields()) Walk(*f.type, f.address(value), fn);
             break;
         case ValueKind::EventList: {
             // Changed only where a target changes: a list shared with a copy is copied first.
@@ -138,10 +136,24 @@ void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<O
     }
 }
 
+}  // namespace
+
+void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<Object>&)>& fn) { Walk(desc, value, fn); }
+
 void VisitObjectRefs(Object& object, const std::function<void(Ref<Object>&)>& fn) {
     const TypeInfo& type = object.GetType();
     void* self = type.Self(&object);
     for (const FieldInfo* f : type.Fields()) VisitRefs(*f->type, f->address(self), fn);
+}
+
+void ClearObjectRefs(Object& object) {
+    const TypeInfo& type = object.GetType();
+    void* self = type.Self(&object);
+    auto clear = [](Ref<Object>& r) { r.reset(); };
+    for (const FieldInfo* f : type.Fields()) Walk(*f->type, f->address(self), clear);
+    // Listeners added at run time may hold references of their own.
+    for (const FieldInfo* f : type.Fields())
+        if (f->type->kind == ValueKind::EventList) f->type->clearEvent(f->address(self));
 }
 
 }  // namespace engine

@@ -79,8 +79,10 @@ public:
     std::shared_ptr<Object> Create() const;
     void* Self(Object* o) const { return self_(o); }
 
-    // All fields, those of the base classes first.
-    std::vector<const FieldInfo*> Fields() const;
+    // All fields, those of the base classes first; complete once the class is registered.
+    const std::vector<const FieldInfo*>& Fields() const { return all_; }
+    // Called when registration has added the class's own fields: they join those of its bases.
+    void FieldsComplete();
     const FieldInfo* FindField(std::string_view name) const;
     const MethodInfo* FindMethod(std::string_view name) const;
     const std::vector<MethodInfo>& OwnMethods() const { return methods_; }
@@ -103,6 +105,7 @@ private:
     size_t depth_;
     Factory factory_;
     SelfFn self_;
+    std::vector<const FieldInfo*> all_;
     std::vector<MethodInfo> methods_;
     struct ClassField {
         std::string name;
@@ -145,5 +148,7 @@ T* ObjectCast(O* o) {
 // event bindings) and lets `fn` replace it.
 void VisitRefs(const TypeDesc& desc, void* value, const std::function<void(Ref<Object>&)>& fn);
 void VisitObjectRefs(Object& object, const std::function<void(Ref<Object>&)>& fn);
+// Every reference of `object` unset and every listener of its events removed (teardown).
+void ClearObjectRefs(Object& object);
 
 }  // namespace engine
