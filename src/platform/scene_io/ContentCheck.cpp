@@ -43,23 +43,32 @@ public:
 
 private:
     void Object(const YamlNode& node, const GameObject& go) {
-        std::vector<YamlNode> components = Part(node, "components");
+        std::vector<YamlNode> components, children;
+        std::vector<YamlReader::Entry> entries;
+        reader_.Entries(node, "an object", entries);
+        for (const auto& e : entries) {
+            if (e.key == "components") reader_.Items(e.value, e.At(), "components", components);
+            else if (e.key == "children") reader_.Items(e.value, e.At(), "children", children);
+        }
         // The transform comes first; every other component was added in the file's order.
         const auto& built = go.Components();
         for (size_t i = 0; i < components.size() && i + 1 < built.size(); ++i) Component(components[i], *built[i + 1]);
-        std::vector<YamlNode> children = Part(node, "children");
         const auto& kids = go.transform()->Children();
         for (size_t i = 0; i < children.size() && i < kids.size(); ++i) Object(children[i], *kids[i]);
     }
 
+    // Most fields have no rule of their own: no need to find or name them.
+    static bool HasRule(const FieldInfo& f) { return f.required || f.hasRange || f.sceneName; }
+
     void Component(const YamlNode& node, engine::Component& c) {
         const TypeInfo& type = c.GetType();
+        const auto& fields = type.Fields();
+        if (std::none_of(fields.begin(), fields.end(), [](const FieldInfo* f) { return HasRule(*f); })) return;
         void* self = type.Self(&c);
         std::vector<YamlReader::Entry> entries;
         reader_.Entries(node, "a component", entries);
-        for (const FieldInfo* f : type.Fields()) {
-            // Most fields have no rule of their own: no need to find or name them.
-            if (!f->required && !f->hasRange && !f->sceneName) continue;
+        for (const FieldInfo* f : fields) {
+            if (!HasRule(*f)) continue;
             auto e = std::find_if(entries.begin(), entries.end(), [&](const auto& x) { return x.key == f->name; });
             const bool given = e != entries.end();
             Field(*f, f->address(self), given ? e->value : YamlNode(), given ? e->At() : node.Mark(),
@@ -96,16 +105,6 @@ private:
             if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end())
                 reader_.Error(at, what + " names scene '" + name + "', which is not on the build list");
         }
-    }
-
-    // The items of an object's `key` list; none when it has none.
-    std::vector<YamlNode> Part(const YamlNode& node, const char* key) {
-        std::vector<YamlReader::Entry> entries;
-        std::vector<YamlNode> items;
-        reader_.Entries(node, "an object", entries);
-        for (const auto& e : entries)
-            if (e.key == key) reader_.Items(e.value, e.At(), key, items);
-        return items;
     }
 
     YamlReader reader_;
