@@ -5,11 +5,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/MotionSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 
 namespace engine {
 
 ENGINE_REGISTER(PhysicsMover) {}
+
+// Room for the colliders of a car or a player and of what they travel to, so that the step
+// that lists them grows nothing.
+PhysicsMover::PhysicsMover() {
+    own_.reserve(8);
+    theirs_.reserve(8);
+}
 
 void PhysicsMover::TravelTo(Transform* target) {
     target_ = Ref<Transform>(target);
@@ -40,15 +46,33 @@ void PhysicsMover::OnDisable() {
     if (travel_ == Travel::Underway) StopTravel(OffNote());
 }
 
-// Runs in every step of a journey: the colliders are visited where they are, never listed.
-bool PhysicsMover::Touches(const GameObject& target) const {
-    const GameObject& self = *gameObject();
-    return target.AnyInChildren<Collider>([&](const Collider& theirs) {
-        if (!theirs.isActiveAndEnabled()) return false;
-        return self.AnyInChildren<Collider>([&](const Collider& own) {
-            return own.isActiveAndEnabled() && &own != &theirs && Physics::Overlap(own, theirs);
-        });
-    });
+void PhysicsMover::ListColliders(const GameObject& root, std::vector<const Collider*>& out) {
+    out.clear();
+    // Inactive parts too: whether a collider counts is asked at each test.
+    root.AnyInChildren<Collider>([&](const Collider& c) {
+        out.push_back(&c);
+        return false;
+    }, true);
+}
+
+bool PhysicsMover::Touches(const GameObject& target) {
+    const uint64_t epoch = GameObject::StructureEpoch();
+    if (collidersEpoch_ != epoch || collidersOf_ != &target) {
+        ListColliders(*gameObject(), own_);
+        ListColliders(target, theirs_);
+        collidersEpoch_ = epoch;
+        collidersOf_ = &target;
+    }
+    for (const Collider* theirs : theirs_) {
+        if (!theirs->isActiveAndEnabled()) continue;
+        const Bounds& theirBounds = theirs->bounds();
+        for (const Collider* own : own_) {
+            if (own == theirs || !own->isActiveAndEnabled()) continue;
+            if (Bounds::FarApart(own->bounds(), theirBounds)) continue;
+            if (own->WorldShape().Overlaps(theirs->WorldShape())) return true;
+        }
+    }
+    return false;
 }
 
 void PhysicsMover::Advance(float speed, float dt) {

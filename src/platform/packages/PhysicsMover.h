@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
+
+class Collider;
 
 // A package component that moves its object in the physics step, before trigger detection, so
 // that whatever it carries through a trigger volume is reported. It can travel to a target:
@@ -16,6 +19,8 @@ class PhysicsMover : public Behaviour {
     ENGINE_OBJECT(PhysicsMover, Behaviour)
 public:
     enum class Travel { Idle, Underway, Arrived, Stopped };
+
+    PhysicsMover();
 
     void TravelTo(Transform* target);
     void CancelTravel();
@@ -38,7 +43,8 @@ protected:
     virtual std::string OffNote() const;
 
 private:
-    bool Touches(const GameObject& target) const;
+    bool Touches(const GameObject& target);
+    static void ListColliders(const GameObject& root, std::vector<const Collider*>& out);
 
     Ref<Transform> target_;
     Travel travel_ = Travel::Idle;
@@ -47,6 +53,12 @@ private:
     Vector3 lookedAlong_{0.0f};
     Quaternion look_{1.0f, 0.0f, 0.0f, 0.0f};
     std::string note_;
+    // The colliders of its own tree and of the target's, as they stood at `collidersEpoch_`
+    // (GameObject::StructureEpoch): walking both trees on every step of a journey costs more
+    // than the tests.
+    uint64_t collidersEpoch_ = 0;
+    const GameObject* collidersOf_ = nullptr;
+    std::vector<const Collider*> own_, theirs_;
 };
 
 }  // namespace engine

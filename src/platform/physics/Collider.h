@@ -28,7 +28,7 @@ public:
     Rigidbody* attachedRigidbody() const;
     // The volume in world space.
     const ColliderShape& WorldShape() const;
-    Bounds bounds() const {
+    const Bounds& bounds() const {
         WorldShape();
         return bounds_;
     }
