@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "Quiet.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Trace.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -81,18 +80,13 @@ ENGINE_REGISTER(Idle) { t.Method("Tick", &Idle::Tick); }
 
 struct World {
     explicit World(int components) {
-        Log::SetMemoryEnabled(false);
-        Trace::SetMemoryEnabled(false);
         for (int i = 0; i < components; ++i) {
             GameObject* go = engine.CreateGameObject("Idle");
             items.push_back(go->AddComponent<Idle>());
         }
         engine.StepFrames(2);  // past Start
     }
-    ~World() {
-        Log::SetMemoryEnabled(true);
-        Trace::SetMemoryEnabled(true);
-    }
+    Quiet quiet;  // first made, last gone
     Engine engine;
     std::vector<Idle*> items;
 };

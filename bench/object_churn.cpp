@@ -10,26 +10,14 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "Quiet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/physics/BoxCollider.h"
 
 using namespace engine;
 
 namespace {
-
-struct Quiet {
-    Quiet() {
-        Log::SetMemoryEnabled(false);
-        Trace::SetMemoryEnabled(false);
-    }
-    ~Quiet() {
-        Log::SetMemoryEnabled(true);
-        Trace::SetMemoryEnabled(true);
-    }
-};
 
 enum class Kind { Colliders, Children };
 

@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Quiet.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/scene_io/ContentLoader.h"
 #include "platform/scene_io/SceneBuilder.h"
@@ -132,17 +131,6 @@ public:
 
 private:
     std::filesystem::path dir_;
-};
-
-struct Quiet {
-    Quiet() {
-        Log::SetMemoryEnabled(false);
-        Trace::SetMemoryEnabled(false);
-    }
-    ~Quiet() {
-        Log::SetMemoryEnabled(true);
-        Trace::SetMemoryEnabled(true);
-    }
 };
 
 void Count(benchmark::State& state, const std::vector<Ref<GameObject>>& roots) {
