@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/scene_io/YamlBlockReader.h"
+
 namespace engine {
 
 YamlNode::Type YamlNode::type() const { return doc_ ? doc_->nodes_[index_].type : Type::Null; }
@@ -29,6 +31,32 @@ size_t YamlNode::size() const {
 YamlNode YamlNode::Child(size_t i) const {
     const YamlDocument::Node& n = doc_->nodes_[index_];
     return YamlNode(doc_, doc_->children_[n.first + i]);
+}
+
+YamlDocument::Writer::Writer(YamlDocument& doc, size_t sizeHint) : doc_(doc) {
+    // Roughly a node for every 12 bytes of the files the game has.
+    doc_.nodes_.reserve(sizeHint / 12 + 1);
+    doc_.children_.reserve(sizeHint / 12 + 1);
+    doc_.text_.reserve(sizeHint / 2);
+}
+
+uint32_t YamlDocument::Writer::Scalar(const YamlMark& mark, std::string_view text) {
+    const uint32_t n = New(YamlNode::Type::Scalar, mark);
+    doc_.nodes_[n].first = static_cast<uint32_t>(doc_.text_.size());
+    doc_.nodes_[n].count = static_cast<uint32_t>(text.size());
+    doc_.text_ += text;
+    return n;
+}
+
+void YamlDocument::Writer::Close() {
+    const Opened o = open_.back();
+    open_.pop_back();
+    YamlDocument::Node& node = doc_.nodes_[o.node];
+    node.first = static_cast<uint32_t>(doc_.children_.size());
+    node.count = static_cast<uint32_t>(pending_.size() - o.from);
+    doc_.children_.insert(doc_.children_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(o.from), pending_.end());
+    pending_.resize(o.from);
+    Add(o.node);
 }
 
 namespace {
@@ -84,9 +112,6 @@ private:
     size_t charIndex_ = 0, charByte_ = 0;
 };
 
-// Plain texts that stand for nothing.
-bool IsNullText(std::string_view s) { return s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL"; }
-
 }  // namespace
 
 // The parser's events into a document: each value joins the list or map that is open, an anchor
@@ -94,7 +119,7 @@ bool IsNullText(std::string_view s) { return s.empty() || s == "~" || s == "null
 // that value again.
 class YamlBuilder {
 public:
-    YamlBuilder(YamlDocument& doc, std::string_view text) : doc_(doc), places_(text) {}
+    YamlBuilder(YamlDocument& doc, std::string_view text) : out_(doc, text.size()), places_(text) {}
 
     // False, with `error` filled, at the first event that cannot be taken; true once the
     // first document is read.
@@ -119,7 +144,7 @@ private:
             case YAML_STREAM_END_EVENT:
             case YAML_DOCUMENT_END_EVENT: return Step::Done;
             case YAML_SEQUENCE_END_EVENT:
-            case YAML_MAPPING_END_EVENT: Close(); return Step::More;
+            case YAML_MAPPING_END_EVENT: out_.Close(); return Step::More;
             default: break;
         }
         if (e.type != YAML_SCALAR_EVENT && e.type != YAML_ALIAS_EVENT && e.type != YAML_SEQUENCE_START_EVENT &&
@@ -127,7 +152,7 @@ private:
             return Step::More;
         const YamlMark mark = places_.At(Start(parser, e));
         // The readers walk what they read; a bound on the depth keeps them off the end of the stack.
-        if (open_.size() + 1 >= kMaxDepth) {
+        if (out_.Depth() + 1 >= kMaxDepth) {
             error = {mark, "lists and maps nested more than " + std::to_string(kMaxDepth) + " deep"};
             return Step::Failed;
         }
@@ -139,27 +164,20 @@ private:
                                        std::string(reinterpret_cast<const char*>(e.data.alias.anchor)) + "'"};
                     return Step::Failed;
                 }
-                Add(it->second);
+                out_.Add(it->second);
                 return Step::More;
             }
             case YAML_SCALAR_EVENT: {
                 const auto& s = e.data.scalar;
                 const std::string_view value(reinterpret_cast<const char*>(s.value), s.length);
-                if (s.style == YAML_PLAIN_SCALAR_STYLE && !s.tag && IsNullText(value)) {
-                    Add(New(YamlNode::Type::Null, mark, s.anchor));
-                    return Step::More;
-                }
-                const uint32_t n = New(YamlNode::Type::Scalar, mark, s.anchor);
-                doc_.nodes_[n].first = static_cast<uint32_t>(doc_.text_.size());
-                doc_.nodes_[n].count = static_cast<uint32_t>(value.size());
-                doc_.text_ += value;
-                Add(n);
+                const bool null = s.style == YAML_PLAIN_SCALAR_STYLE && !s.tag && YamlDocument::IsNullText(value);
+                out_.Add(Named(null ? out_.New(YamlNode::Type::Null, mark) : out_.Scalar(mark, value), s.anchor));
                 return Step::More;
             }
             case YAML_SEQUENCE_START_EVENT:
-                Open(New(YamlNode::Type::Sequence, mark, e.data.sequence_start.anchor));
+                out_.Open(Named(out_.New(YamlNode::Type::Sequence, mark), e.data.sequence_start.anchor));
                 return Step::More;
-            default: Open(New(YamlNode::Type::Map, mark, e.data.mapping_start.anchor)); return Step::More;
+            default: out_.Open(Named(out_.New(YamlNode::Type::Map, mark), e.data.mapping_start.anchor)); return Step::More;
         }
     }
 
@@ -191,49 +209,26 @@ private:
         error = {places_.At(parser.problem_mark), message};
     }
 
-    uint32_t New(YamlNode::Type type, const YamlMark& mark, const yaml_char_t* anchor) {
-        const auto n = static_cast<uint32_t>(doc_.nodes_.size());
-        doc_.nodes_.push_back({type, mark, 0, 0});
-        // A name given again names the later value from there on.
+    // A name given again names the later value from there on.
+    uint32_t Named(uint32_t n, const yaml_char_t* anchor) {
         if (anchor) anchors_[reinterpret_cast<const char*>(anchor)] = n;
         return n;
-    }
-    // A finished value: the next child of the open list or map (the root when none is open).
-    void Add(uint32_t n) {
-        if (!open_.empty()) pending_.push_back(n);
-    }
-    void Open(uint32_t n) { open_.push_back({n, pending_.size()}); }
-    // The children of the list or map that closes are gathered side by side.
-    void Close() {
-        const Open_ o = open_.back();
-        open_.pop_back();
-        YamlDocument::Node& node = doc_.nodes_[o.node];
-        node.first = static_cast<uint32_t>(doc_.children_.size());
-        node.count = static_cast<uint32_t>(pending_.size() - o.from);
-        doc_.children_.insert(doc_.children_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(o.from), pending_.end());
-        pending_.resize(o.from);
-        Add(o.node);
     }
 
     static constexpr size_t kMaxDepth = 500;
 
-    struct Open_ {
-        uint32_t node;
-        size_t from;  // where its children start in pending_
-    };
-    YamlDocument& doc_;
+    YamlDocument::Writer out_;
     Places places_;
     std::unordered_map<std::string, uint32_t> anchors_;
-    std::vector<Open_> open_;
-    std::vector<uint32_t> pending_;
 };
 
 std::shared_ptr<const YamlDocument> YamlDocument::Parse(std::string_view text, YamlError* error) {
+    if (auto doc = YamlBlockReader::Read(text)) return doc;
+    return ParseEvents(text, error);
+}
+
+std::shared_ptr<const YamlDocument> YamlDocument::ParseEvents(std::string_view text, YamlError* error) {
     auto doc = std::make_shared<YamlDocument>();
-    // Roughly a node for every 12 bytes of the files the game has.
-    doc->nodes_.reserve(text.size() / 12 + 1);
-    doc->children_.reserve(text.size() / 12 + 1);
-    doc->text_.reserve(text.size() / 2);
     yaml_parser_t parser;
     if (!yaml_parser_initialize(&parser)) {
         if (error) *error = {{0, 0}, "YAML: out of memory"};

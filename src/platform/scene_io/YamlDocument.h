@@ -64,8 +64,12 @@ private:
 class YamlDocument {
 public:
     // Parses the first document of `text`; none on a syntax error, which `error` then tells. A
-    // text without a document is nothing, at no place.
+    // text without a document is nothing, at no place. A text in the block style the content
+    // files are written in is read at once (YamlBlockReader); any other goes through the
+    // YAML parser, with the same result.
     static std::shared_ptr<const YamlDocument> Parse(std::string_view text, YamlError* error = nullptr);
+    // The same, always through the YAML parser.
+    static std::shared_ptr<const YamlDocument> ParseEvents(std::string_view text, YamlError* error = nullptr);
     // A document of one scalar `text` at no place (a value given on the command line).
     static std::shared_ptr<const YamlDocument> OfScalar(std::string_view text);
 
@@ -74,6 +78,44 @@ public:
 private:
     friend class YamlNode;
     friend class YamlBuilder;
+    friend class YamlBlockReader;
+
+    // Plain texts that stand for nothing.
+    static bool IsNullText(std::string_view s) {
+        return s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL";
+    }
+
+    // Fills a document value by value in the order of the text: a list or map is opened, its
+    // children follow, and at its close they are gathered side by side.
+    class Writer {
+    public:
+        // `sizeHint`: the length of the text, to make room for it once.
+        Writer(YamlDocument& doc, size_t sizeHint);
+        uint32_t New(YamlNode::Type type, const YamlMark& mark) {
+            const auto n = static_cast<uint32_t>(doc_.nodes_.size());
+            doc_.nodes_.push_back({type, mark, 0, 0});
+            return n;
+        }
+        // A scalar node holding `text` (not yet added).
+        uint32_t Scalar(const YamlMark& mark, std::string_view text);
+        // A finished value: the next child of the open list or map (the root when none is open).
+        void Add(uint32_t n) {
+            if (!open_.empty()) pending_.push_back(n);
+        }
+        void Open(uint32_t n) { open_.push_back({n, pending_.size()}); }
+        void Close();
+        size_t Depth() const { return open_.size(); }
+
+    private:
+        struct Opened {
+            uint32_t node;
+            size_t from;  // where its children start in pending_
+        };
+        YamlDocument& doc_;
+        std::vector<Opened> open_;
+        std::vector<uint32_t> pending_;
+    };
+
     struct Node {
         YamlNode::Type type;
         YamlMark mark;

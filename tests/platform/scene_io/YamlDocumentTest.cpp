@@ -6,35 +6,17 @@
 #include "platform/scene_io/Diagnostics.h"
 #include "platform/scene_io/YamlDocument.h"
 #include "platform/scene_io/YamlReader.h"
+#include "support/YamlDump.h"
 
 using namespace engine;
 
 namespace {
 
-// A node as one line per value: "line:column" from 0, then ~ for nothing, 'text', [n or {n.
-void Write(const YamlNode& n, std::string& out) {
-    out += std::to_string(n.Mark().line) + ":" + std::to_string(n.Mark().column) + " ";
-    switch (n.type()) {
-        case YamlNode::Type::Null: out += "~\n"; break;
-        case YamlNode::Type::Scalar: out += "'" + std::string(n.Scalar()) + "'\n"; break;
-        case YamlNode::Type::Sequence:
-            out += "[" + std::to_string(n.size()) + "\n";
-            for (size_t i = 0; i < n.size(); ++i) Write(n.Item(i), out);
-            break;
-        case YamlNode::Type::Map:
-            out += "{" + std::to_string(n.size()) + "\n";
-            for (size_t i = 0; i < n.size(); ++i) Write(n.Key(i), out), Write(n.Value(i), out);
-            break;
-    }
-}
-
 std::string Dump(const std::string& text) {
     YamlError error;
     const auto doc = YamlDocument::Parse(text, &error);
     if (!doc) return "error " + std::to_string(error.mark.line) + ":" + std::to_string(error.mark.column) + " " + error.message;
-    std::string out;
-    Write(doc->Root(), out);
-    return out;
+    return testing_support::YamlTree(*doc);
 }
 
 struct Case {
