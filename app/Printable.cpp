@@ -34,8 +34,21 @@ bool IsControl(std::string_view character) {
 
 std::string Printable(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendPrintable(out, text);
+    return out;
+}
+
+void AppendPrintable(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size();) {
+        // Most text is printable ASCII, taken a run at a time.
+        size_t run = i;
+        while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F) ++run;
+        if (run > i) {
+            out.append(text, i, run - i);
+            i = run;
+            continue;
+        }
         const size_t length = CharacterLength(text.substr(i));
         if (length > 0 && !IsControl(text.substr(i, length))) {
             out.append(text, i, length);
@@ -49,5 +62,4 @@ std::string Printable(std::string_view text) {
             out += escaped;
         }
     }
-    return out;
 }

@@ -1,5 +1,7 @@
 #include "TracePrinter.h"
 
+#include <charconv>
+
 #include "Printable.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -23,8 +25,30 @@ bool IsPanel(const std::string& path) {
 }  // namespace
 
 void TracePrinter::Line(double gameTime, const std::string& scene, const char* what, const std::string& text) {
-    std::fprintf(out_, "%9.2f  %-14s %-11s %s\n", gameTime, scene.empty() ? "-" : Printable(scene).c_str(), what,
-                 Printable(text).c_str());
+    // "%9.2f  %-14s %-11s %s\n", made in one buffer kept from line to line and written at once.
+    // to_chars writes a number as printf does, digit for digit; the largest double fits.
+    char time[400];
+    const char* end = std::to_chars(time, time + sizeof time, gameTime, std::chars_format::fixed, 2).ptr;
+    const auto digits = static_cast<size_t>(end - time);
+    line_.assign(digits < 9 ? 9 - digits : 0, ' ');
+    line_.append(time, digits);
+    line_ += "  ";
+    const auto padded = [this](size_t from, size_t width) {
+        const size_t written = line_.size() - from;
+        if (written < width) line_.append(width - written, ' ');
+    };
+    size_t from = line_.size();
+    if (scene.empty()) line_ += '-';
+    else AppendPrintable(line_, scene);
+    padded(from, 14);
+    line_ += ' ';
+    from = line_.size();
+    line_ += what;
+    padded(from, 11);
+    line_ += ' ';
+    AppendPrintable(line_, text);
+    line_ += '\n';
+    std::fwrite(line_.data(), 1, line_.size(), out_);
 }
 
 void TracePrinter::Write(const TraceEvent& e) {

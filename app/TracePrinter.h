@@ -22,4 +22,5 @@ public:
 
 private:
     std::FILE* out_;
+    std::string line_;
 };

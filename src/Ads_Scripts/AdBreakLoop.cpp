@@ -26,9 +26,7 @@ constexpr float kCrossDelay = 1.5f;
 constexpr float kTimeStopDelay = 0.05f;
 
 // Whole seconds left, cut toward zero: the last second before the break reads 0, never -0.
-// Asked every frame: the digits are written directly where the count fits a 64-bit integer.
-std::string WholeSeconds(float seconds) {
-    const double whole = std::trunc(seconds);
+std::string WholeSeconds(double whole) {
     if (!(std::fabs(whole) < 1e15)) return fmt::format("{:.0f}", whole);
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(whole)).ptr;
@@ -85,10 +83,23 @@ void AdBreakLoop::Update() {
     const float left = MissionTimer;
     if (left < kOverlaySeconds && !stop) {
         adbreak->SetActive(true);
-        breaktime->SetText(WholeSeconds(left));
+        CountTexts(left);
+        breaktime->SetText(secondsText);
     }
-    if (left < SetTimer && !stop) time->SetText("Ad in: " + WholeSeconds(left));
+    if (left < SetTimer && !stop) {
+        CountTexts(left);
+        time->SetText(adInText);
+    }
     if (left <= 0 && OnceActive && !stop) OpenBreak();
+}
+
+void AdBreakLoop::CountTexts(float left) {
+    // The texts change once a second; every frame asks for them.
+    const double whole = std::trunc(left);
+    if (whole == textSecond && !secondsText.empty()) return;
+    textSecond = whole;
+    secondsText = WholeSeconds(whole);
+    adInText = "Ad in: " + secondsText;
 }
 
 void AdBreakLoop::OpenBreak() {

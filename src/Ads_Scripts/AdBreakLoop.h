@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -34,6 +35,9 @@ private:
     float SetTimer = 0;  // the interval, seconds
     // An empty panel list has been reported.
     bool warnedNoPanels = false;
+    // The count's texts for the whole second they were made for, asked for every frame.
+    double textSecond = 0;
+    std::string secondsText, adInText;
 
 public:
     void Awake() override;
@@ -47,4 +51,6 @@ public:
 private:
     void OpenBreak();
     void CloseOpenBreak();
+    // Makes secondsText and adInText say the whole seconds of `left`.
+    void CountTexts(float left);
 };
