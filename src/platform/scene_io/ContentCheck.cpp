@@ -168,6 +168,7 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
     for (const auto& entry : fs::directory_iterator(dir / "scenes", ec))
         if (entry.path().extension() == ".yaml") sceneFiles.push_back(entry.path());
     std::sort(sceneFiles.begin(), sceneFiles.end());
+    std::vector<std::pair<std::string, std::vector<Ref<GameObject>>>> built;
     for (const auto& f : sceneFiles) {
         const std::string file = f.string();
         std::vector<Ref<GameObject>> roots;
@@ -175,10 +176,9 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
         if (files.Parse(file, "the scene file", diagnostics, doc) &&
             ContentReader::Scene(file, doc->Root(), assets, diagnostics, roots)) {
             ValueRules(file, diagnostics, buildList).Objects(Section(doc->Root(), "objects"), roots);
-            SceneBuilder::Discard(roots);
+            built.emplace_back(file, std::move(roots));
         }
     }
-    SceneBuilder::Discard(assets.Templates());
 
     const std::string servicesFile = (dir / "services.yaml").string();
     const bool hasServices = fs::exists(servicesFile, ec);
@@ -188,9 +188,17 @@ int CheckContent(const std::string& directory, std::ostream& out, ContentFiles& 
     }
 
     for (const auto& m : diagnostics.Messages()) out << m << "\n";
-    if (!diagnostics.Empty()) return 1;
+    if (!diagnostics.Empty()) {
+        for (const auto& [file, roots] : built) SceneBuilder::Discard(roots);
+        SceneBuilder::Discard(assets.Templates());
+        return 1;
+    }
+    // What was built is the load's to take: the same files make the same objects.
+    const size_t assetCount = assets.Size();
+    files.KeepAssets(assetFile, std::move(assets));
+    for (auto& [file, roots] : built) files.KeepScene(file, std::move(roots));
     out << fmt::format("{}: no problems in {}, {}{} and the build list of {}, which holds the {} that the game loads by name\n",
-                       directory, Many(sceneFiles.size(), "scene file"), Many(assets.Size(), "asset"),
+                       directory, Many(sceneFiles.size(), "scene file"), Many(assetCount, "asset"),
                        hasServices ? ", the service settings" : "", Many(buildList.size(), "scene"),
                        LoadedScene::All().size());
     return 0;

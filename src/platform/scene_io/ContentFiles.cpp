@@ -1,8 +1,58 @@
 #include "platform/scene_io/ContentFiles.h"
 
 #include "platform/scene_io/ContentReader.h"
+#include "platform/scene_io/SceneBuilder.h"
 
 namespace engine {
+
+ContentFiles::~ContentFiles() {
+    DropScenes();
+    // Templates refer into their own trees; nothing else breaks those circles.
+    for (const auto& [path, assets] : assets_) SceneBuilder::Discard(assets.Templates());
+}
+
+void ContentFiles::Forget(const std::string& path) {
+    files_.erase(path);
+    if (auto it = scenes_.find(path); it != scenes_.end()) {
+        SceneBuilder::Discard(it->second);
+        scenes_.erase(it);
+    }
+    if (auto it = assets_.find(path); it != assets_.end()) {
+        SceneBuilder::Discard(it->second.Templates());
+        assets_.erase(it);
+    }
+}
+
+void ContentFiles::KeepAssets(const std::string& path, AssetLibrary assets) {
+    if (auto it = assets_.find(path); it != assets_.end()) SceneBuilder::Discard(it->second.Templates());
+    assets_[path] = std::move(assets);
+}
+
+void ContentFiles::KeepScene(const std::string& path, std::vector<Ref<GameObject>> roots) {
+    if (auto it = scenes_.find(path); it != scenes_.end()) SceneBuilder::Discard(it->second);
+    scenes_[path] = std::move(roots);
+}
+
+bool ContentFiles::TakeAssets(const std::string& path, AssetLibrary& assets) {
+    auto it = assets_.find(path);
+    if (it == assets_.end()) return false;
+    assets = std::move(it->second);
+    assets_.erase(it);
+    return true;
+}
+
+bool ContentFiles::TakeScene(const std::string& path, std::vector<Ref<GameObject>>& roots) {
+    auto it = scenes_.find(path);
+    if (it == scenes_.end()) return false;
+    roots.insert(roots.end(), it->second.begin(), it->second.end());
+    scenes_.erase(it);
+    return true;
+}
+
+void ContentFiles::DropScenes() {
+    for (const auto& [path, roots] : scenes_) SceneBuilder::Discard(roots);
+    scenes_.clear();
+}
 
 ContentFiles::File& ContentFiles::Get(const std::string& path) {
     auto [it, added] = files_.try_emplace(path);

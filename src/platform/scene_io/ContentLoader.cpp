@@ -54,12 +54,21 @@ struct ContentLoader::State {
             SceneBuilder::Discard(library.Templates());
             return false;
         }
-        assets = std::move(library);
+        Replace(std::move(library));
+        // Scenes the check built use the check's assets, not these.
+        files->DropScenes();
         return true;
+    }
+
+    void Replace(AssetLibrary library) {
+        SceneBuilder::Discard(assets.Templates());
+        assets = std::move(library);
     }
 
     bool BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {
         diagnostics.Clear();
+        // The first load of a scene takes what the content check built of its file.
+        if (files->TakeScene(SceneFile(scene), roots)) return true;
         const YamlDocument* doc = Parsed(scene);
         return doc && ContentReader::Scene(SceneFile(scene), doc->Root(), assets, diagnostics, roots);
     }
@@ -111,6 +120,11 @@ bool ContentLoader::LoadAssets() {
         return true;
     }
     state_->diagnostics.Clear();
+    // The library the content check built of the same file, when there is one.
+    if (AssetLibrary built; !state_->ownsFiles && state_->files->TakeAssets(file, built)) {
+        state_->Replace(std::move(built));
+        return true;
+    }
     std::shared_ptr<const YamlDocument> doc;
     if (!state_->Fresh(file).Parse(file, "the asset file", state_->diagnostics, doc)) return false;
     return state_->UseAssets(file, doc->Root());
