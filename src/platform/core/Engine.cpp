@@ -47,7 +47,12 @@ Engine::Engine(EngineOptions options) : options_(options), active_(std::make_uni
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
     });
-    for (const auto& e : entries) systems_.emplace_back(e.stage, e.factory());
+    for (const auto& e : entries) {
+        auto& range = stageSystems_[static_cast<size_t>(e.stage)];
+        if (range.first == range.second) range = {systems_.size(), systems_.size()};
+        systems_.emplace_back(e.stage, e.factory());
+        ++range.second;
+    }
     // Room for every kind of system, so that finding one in a frame grows nothing.
     systemsByKind_.reserve(64);
     pendingFocus_.reserve(16);
@@ -68,6 +73,7 @@ Engine::~Engine() {
     scheduler_.Clear();
     for (auto& [stage, sys] : systems_) sys->OnSceneUnloaded();
     systems_.clear();
+    stageSystems_ = {};
     systemsByKind_.clear();
     behaviours_.clear();
     pendingStart_.clear();
@@ -203,9 +209,10 @@ void Engine::RunLateUpdates() {
 }
 
 void Engine::RunSystems(Stage stage) {
-    for (auto& entry : systems_) {
-        System* sys = entry.second.get();
-        if (entry.first == stage) Safely("system", nullptr, [&] { sys->Run(stage); });
+    const auto [from, to] = stageSystems_[static_cast<size_t>(stage)];
+    for (size_t i = from; i < to; ++i) {
+        System* sys = systems_[i].second.get();
+        Safely("system", nullptr, [&] { sys->Run(stage); });
     }
 }
 

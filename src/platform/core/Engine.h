@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class Behaviour;
 
 // Where systems run within a frame.
 enum class Stage { Physics, Input, AnimatorIK, Render };
+inline constexpr size_t kStageCount = static_cast<size_t>(Stage::Render) + 1;
 
 // A part of the platform that works on every frame (physics, input, rendering).
 class System {
@@ -202,7 +204,9 @@ private:
     void RebuildUpdaters();
     std::vector<bool> pendingFocus_, focusNow_;
     Scheduler scheduler_;
-    std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;
+    std::vector<std::pair<Stage, std::unique_ptr<System>>> systems_;  // by stage, then order
+    // Where each stage's systems are in systems_, by Stage.
+    std::array<std::pair<size_t, size_t>, kStageCount> stageSystems_{};
     struct KnownSystem {
         bool known = false;
         System* system = nullptr;
