@@ -121,6 +121,23 @@ TEST(JsonLinesTest, ALineIsCompactValidJsonInTheOrderGiven) {
     }
 }
 
+// Each line is in the file when Append returns, and a file or directory removed between two
+// appends is made again.
+TEST(JsonLinesTest, EachLineIsInTheFileAtOnceAndARemovedFileIsMadeAgain) {
+    const auto dir = testing_support::TempPathForThisTest("jsonlines-");
+    const std::string path = (dir / "sub" / "records.jsonl").string();
+    std::filesystem::remove_all(dir);
+    JsonLines lines;
+    ASSERT_TRUE(lines.Append(path, nlohmann::ordered_json{{"n", 1}}));
+    EXPECT_EQ(ReadLines(path), std::vector<std::string>{R"({"n":1})"});
+    ASSERT_TRUE(lines.Append(path, nlohmann::ordered_json{{"n", 2}}));
+    EXPECT_EQ(ReadLines(path), (std::vector<std::string>{R"({"n":1})", R"({"n":2})"}));
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(lines.Append(path, nlohmann::ordered_json{{"n", 3}}));
+    EXPECT_EQ(ReadLines(path), std::vector<std::string>{R"({"n":3})"});
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(AnalyticsTest, AnUnwritableFileIsSaidOnceAndTheEventsStayInMemory) {
     std::filesystem::create_directories(dir / "analytics.jsonl");
     client.LogEvent("Game_Start");
