@@ -54,15 +54,10 @@ struct ContentLoader::State {
             SceneBuilder::Discard(library.Templates());
             return false;
         }
-        Replace(std::move(library));
+        assets = std::move(library);
         // Scenes the check built use the check's assets, not these.
         files->DropScenes();
         return true;
-    }
-
-    void Replace(AssetLibrary library) {
-        SceneBuilder::Discard(assets.Templates());
-        assets = std::move(library);
     }
 
     bool BuildScene(const std::string& scene, std::vector<Ref<GameObject>>& roots) {
@@ -122,7 +117,7 @@ bool ContentLoader::LoadAssets() {
     state_->diagnostics.Clear();
     // The library the content check built of the same file, when there is one.
     if (AssetLibrary built; !state_->ownsFiles && state_->files->TakeAssets(file, built)) {
-        state_->Replace(std::move(built));
+        state_->assets = std::move(built);
         return true;
     }
     std::shared_ptr<const YamlDocument> doc;
