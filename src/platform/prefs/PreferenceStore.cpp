@@ -83,6 +83,22 @@ std::string MoveAside(const std::string& path, int& err) {
     return {};
 }
 
+// Puts the new file `temp` in the place of `path`. Unsynced, the two are swapped and the old one
+// then removed: a rename over an existing file makes some file systems (ext4) write the new one
+// out at once, which a store that is never synced has no use for. Either way the name holds the
+// old file or the new one at every moment.
+bool PutInPlace(const std::string& temp, const std::string& path, bool durable) {
+#ifdef RENAME_EXCHANGE
+    if (!durable && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temp.c_str());
+        return true;
+    }
+    // No old file to swap with (the first save), or a file system that cannot swap.
+#endif
+    (void)durable;
+    return ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -257,7 +273,7 @@ bool PreferenceStore::Save() {
     const int closed = ::close(fd);
     fd = -1;
     if (Injected(SaveStep::Close) || closed != 0) return fail(SaveStep::Close);
-    if (Injected(SaveStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0) return fail(SaveStep::Rename);
+    if (Injected(SaveStep::Rename) || !PutInPlace(temp, path, s.durable)) return fail(SaveStep::Rename);
     // The new file is in place from here; a failed directory sync only leaves its durability open,
     // so the changes stay pending and the next save syncs again.
     if (s.durable && (Injected(SaveStep::FsyncDir) || !FsyncDirectory(s.dir))) return fail(SaveStep::FsyncDir);

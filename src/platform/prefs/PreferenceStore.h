@@ -19,9 +19,9 @@ public:
     enum class SaveStep { None, Open, Write, Fsync, Close, Rename, FsyncDir };
 
     // How a save leaves the file. Synced: on the disk before the save returns (the file, then
-    // its directory). Unsynced: written whole and renamed into place, so a killed process still
-    // leaves the old file or the new one, but a power loss may lose it; for a directory that
-    // goes when the run ends.
+    // its directory). Unsynced: written whole and swapped into place, so a killed process still
+    // leaves the old file or the new one, but a power loss may lose it, and the file system need
+    // not write it out at all; for a directory that goes when the run ends.
     enum class Durability { Synced, Unsynced };
 
     // Loads the store of `dataDir` (created when missing). A damaged or unreadable file is moved

@@ -1,9 +1,9 @@
 // A save killed (SIGKILL) at any point of it leaves on disk the file as it was before the save
-// or as the save writes it, whole. A child process makes the changes and saves; it runs traced
-// and is killed at a stop of one of its save's system calls (the entry or the exit of each:
-// the temporary file's open, write, fsync and close, the rename, the directory's open and
-// fsync), chosen from a seed. Every stop is hit; where the kill falls is decided by counting
-// stops, never by a clock, so a run repeats from its seed.
+// or as the save writes it, whole, synced or not. A child process makes the changes and saves;
+// it runs traced and is killed at a stop of one of its save's system calls (the entry or the
+// exit of each: the temporary file's open, write, fsync and close, the rename or the swap, the
+// directory's open and fsync), chosen from a seed. Every stop is hit; where the kill falls is
+// decided by counting stops, never by a clock, so a run repeats from its seed.
 
 #include "PrefsTest.h"
 #include "platform/prefs/PrefsFile.h"
@@ -169,8 +169,10 @@ std::vector<Change> SomeChanges(std::mt19937& rng) {
     return changes;
 }
 
-class PrefsKillTest : public PrefsTest {
+class PrefsKillTest : public PrefsTest, public testing::WithParamInterface<PreferenceStore::Durability> {
 protected:
+    void OpenStore() { PreferenceStore::Open(dir, GetParam()); }
+
     // What is on disk, read as the store reads it at launch.
     PrefsFile::Values OnDisk(std::string& problem) const {
         PrefsFile::Values values;
@@ -192,7 +194,7 @@ bool IsSaveStep(const Stop& s) {
     return s.call == SYS_openat || s.call == SYS_write || s.call == SYS_fsync || s.call == SYS_close || IsRename(s.call);
 }
 
-TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
+TEST_P(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
     std::mt19937 rng(kSeed);
     const auto save = [](const std::vector<Change>& changes) {
         return [&changes] {
@@ -201,19 +203,23 @@ TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
         };
     };
 
-    // A whole save first: the file to start from, and the stops that a save makes. (The
+    // A file to start from, then a whole save over it: the stops that a save makes. (The
     // allocator may add calls of its own to some saves; the kill points count them too.)
-    PreferenceStore::Open(dir);
+    OpenStore();
+    PrefsFile::Values before;
+    for (const Change& c : SomeChanges(rng)) ApplyToStore(c);
+    ASSERT_TRUE(PreferenceStore::Save());
+    before = PreferenceStore::Values();
     const std::vector<Change> first = SomeChanges(rng);
     const Traced whole = RunTraced(-1, save(first));
     if (whole.trouble.rfind(kUntraceable, 0) == 0) GTEST_SKIP() << whole.trouble << "; the timed kills below still run";
     ASSERT_TRUE(whole.trouble.empty()) << whole.trouble;
     ASSERT_TRUE(whole.saved);
-    PrefsFile::Values before;
     for (const Change& c : first) ApplyToModel(c, before);
     std::set<std::string> steps;
     for (const Stop& s : whole.stops) steps.insert(CallName(s.call));
-    for (const char* step : {"openat", "write", "fsync", "close"}) EXPECT_TRUE(steps.count(step)) << step;
+    for (const char* step : {"openat", "write", "close"}) EXPECT_TRUE(steps.count(step)) << step;
+    EXPECT_EQ(steps.count("fsync") > 0, GetParam() == PreferenceStore::Durability::Synced);
     ASSERT_TRUE(std::any_of(whole.stops.begin(), whole.stops.end(), [](const Stop& s) { return IsRename(s.call); }))
         << "a save renames its temporary file into place";
 
@@ -221,7 +227,7 @@ TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         PreferenceStore::Close();
-        PreferenceStore::Open(dir);
+        OpenStore();
         const std::vector<Change> changes = SomeChanges(rng);
         PrefsFile::Values after = before;
         for (const Change& c : changes) ApplyToModel(c, after);
@@ -248,7 +254,7 @@ TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
         before = found;
     }
     PreferenceStore::Close();
-    PreferenceStore::Open(dir);
+    OpenStore();
     EXPECT_TRUE(Log::Entries().empty()) << "the store found a damaged file: " << Log::Entries().front().text;
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
@@ -264,15 +270,15 @@ TEST_F(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
 // The same check where a child cannot be traced (a sandbox may refuse it): kills after a seeded
 // number of microseconds instead of at a counted stop. Where a kill falls is then up to the
 // machine, but what is checked is not: the file is the old one or the new one, whole.
-TEST_F(PrefsKillTest, ASaveKilledAfterAnyDelayLeavesTheOldFileOrTheNewOneWhole) {
+TEST_P(PrefsKillTest, ASaveKilledAfterAnyDelayLeavesTheOldFileOrTheNewOneWhole) {
     std::mt19937 rng(kSeed + 1);
-    PreferenceStore::Open(dir);
+    OpenStore();
     PrefsFile::Values before;
     bool fileMade = false;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         PreferenceStore::Close();
-        PreferenceStore::Open(dir);
+        OpenStore();
         const std::vector<Change> changes = SomeChanges(rng);
         PrefsFile::Values after = before;
         for (const Change& c : changes) ApplyToModel(c, after);
@@ -299,6 +305,12 @@ TEST_F(PrefsKillTest, ASaveKilledAfterAnyDelayLeavesTheOldFileOrTheNewOneWhole) 
         before = found;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Durability, PrefsKillTest,
+                         testing::Values(PreferenceStore::Durability::Synced, PreferenceStore::Durability::Unsynced),
+                         [](const testing::TestParamInfo<PreferenceStore::Durability>& info) {
+                             return info.param == PreferenceStore::Durability::Synced ? "Synced" : "Unsynced";
+                         });
 
 }  // namespace
 }  // namespace engine

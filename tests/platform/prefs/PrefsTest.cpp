@@ -324,6 +324,8 @@ TEST_F(PrefsTest, UnsyncedStoreSavesWithoutSyncing) {
     }
     PreferenceStore::SetFailStepForTests(Step::None);
     EXPECT_TRUE(Log::Entries().empty());
+    // The second save swapped its file with the first one's, which is gone.
+    EXPECT_FALSE(fs::exists(File() + ".tmp"));
     Reopen();
     EXPECT_EQ(static_cast<int>(Step::FsyncDir), PreferenceStore::GetInt("SavedLevel"));
 }
