@@ -7,14 +7,15 @@
 #include "BenchReport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <vector>
-#include <cerrno>
-#include <spawn.h>
 #include <string>
+#include <vector>
+
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@
 extern char** environ;
 
 namespace {
+
+// Runs of each kind, taken in turn.
+constexpr int kRuns = 40;
 
 struct Outcome {
     bool ok = false;
@@ -130,7 +134,7 @@ void BM_WholeStoryAndStartUp(benchmark::State& state) {
     state.counters["game_s"] = gameSeconds;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_WholeStoryAndStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_WholeStoryAndStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
 
 }  // namespace
 
@@ -141,9 +145,9 @@ int main(int argc, char** argv) {
     const auto it = reporter.figures.find("BM_WholeStoryAndStartUp");
     if (it != reporter.figures.end() && !it->second.empty()) {
         const auto& c = it->second.front().counters;
-        std::printf("\nMedians of 40 runs each, taken in turn: the whole story %.1f ms (%.0f s of game time per second),"
+        std::printf("\nMedians of %d runs each, taken in turn: the whole story %.1f ms (%.0f s of game time per second),"
                     " start-up %.1f ms, a share of %.2f; peak %.1f MB\n",
-                    c.at("story_ms"), c.at("game_per_wall"), c.at("startup_ms"), c.at("share"), c.at("peak_MB"));
+                    kRuns, c.at("story_ms"), c.at("game_per_wall"), c.at("startup_ms"), c.at("share"), c.at("peak_MB"));
     }
     benchmark::Shutdown();
     return 0;
