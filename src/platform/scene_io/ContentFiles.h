@@ -43,8 +43,8 @@ public:
     // scene file with it (staged: in no scene, not awake).
     void KeepAssets(const std::string& path, AssetLibrary assets);
     void KeepScene(const std::string& path, std::vector<Ref<GameObject>> roots);
-    // Each taken once: false when there is none for `path`. The scenes kept go with assets
-    // other than the kept ones: a load that builds its own library drops them (DropScenes).
+    // Each taken once: false when there is none for `path`. The kept scenes refer to the kept
+    // assets: a load that builds a library of its own instead drops them (DropScenes).
     bool TakeAssets(const std::string& path, AssetLibrary& assets);
     bool TakeScene(const std::string& path, std::vector<Ref<GameObject>>& roots);
     void DropScenes();
