@@ -206,10 +206,9 @@ TEST_P(PrefsKillTest, ASaveKilledAtAnyPointLeavesTheOldFileOrTheNewOneWhole) {
     // A file to start from, then a whole save over it: the stops that a save makes. (The
     // allocator may add calls of its own to some saves; the kill points count them too.)
     OpenStore();
-    PrefsFile::Values before;
     for (const Change& c : SomeChanges(rng)) ApplyToStore(c);
     ASSERT_TRUE(PreferenceStore::Save());
-    before = PreferenceStore::Values();
+    PrefsFile::Values before = PreferenceStore::Values();
     const std::vector<Change> first = SomeChanges(rng);
     const Traced whole = RunTraced(-1, save(first));
     if (whole.trouble.rfind(kUntraceable, 0) == 0) GTEST_SKIP() << whole.trouble << "; the timed kills below still run";
