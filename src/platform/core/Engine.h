@@ -1,7 +1,7 @@
 #pragma once
 
-#include <exception>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -150,10 +150,11 @@ void ClearObjectRefs(Object& object) {
     const TypeInfo& type = object.GetType();
     void* self = type.Self(&object);
     auto clear = [](Ref<Object>& r) { r.reset(); };
-    for (const FieldInfo* f : type.Fields()) Walk(*f->type, f->address(self), clear);
-    // Listeners added at run time may hold references of their own.
-    for (const FieldInfo* f : type.Fields())
+    for (const FieldInfo* f : type.Fields()) {
+        Walk(*f->type, f->address(self), clear);
+        // Listeners added at run time may hold references of their own.
         if (f->type->kind == ValueKind::EventList) f->type->clearEvent(f->address(self));
+    }
 }
 
 }  // namespace engine

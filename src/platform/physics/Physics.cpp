@@ -18,10 +18,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     float bestDistance = 0;
     for (const Ref<Collider>& ref : world->Colliders()) {
         Collider* c = ref.get();
-        const ColliderShape& shape = c->WorldShape();
+        // The box brings the volume up to date; the volume is then asked as it is.
         if (!c->bounds().RayMayHit(origin, dir, maxDistance)) continue;
         if (accept && !accept(*c)) continue;
-        auto d = shape.Raycast(origin, dir, maxDistance);
+        auto d = c->WorldShape().Raycast(origin, dir, maxDistance);
         // Equal distances go to the collider that joined first, so runs repeat.
         if (d && (!best || *d < bestDistance)) {
             best = c;

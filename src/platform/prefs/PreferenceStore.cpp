@@ -94,8 +94,9 @@ bool PutInPlace(const std::string& temp, const std::string& path, bool durable) 
         return true;
     }
     // No old file to swap with (the first save), or a file system that cannot swap.
-#endif
+#else
     (void)durable;
+#endif
     return ::rename(temp.c_str(), path.c_str()) == 0;
 }
 
